@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Colour.h"
+
+namespace toolkit {
+
+// A drawing surface in pixels, origin top left, y downwards. Drawing lies over the
+// surface's picture; clear() removes the drawing and keeps the picture.
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+    // One pixel wide, both end points painted.
+    virtual void line(int x1, int y1, int x2, int y2, Rgb colour) = 0;
+    // Outline of a circle centred on (x, y).
+    virtual void circle(int x, int y, double radius, Rgb colour) = 0;
+    virtual void clear() = 0;
+};
+
+}  // namespace toolkit

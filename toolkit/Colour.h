@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+
+namespace toolkit {
+
+// A colour as 0xRRGGBB.
+using Rgb = std::uint32_t;
+
+// The sixteen numbered colours of the PC palette, 0 black to 15 bright white.
+Rgb colourNumber(int number);
+
+}  // namespace toolkit

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace toolkit {
+
+// Runs every pending event (ticks, clicks, moves, paints) to completion, including
+// events for handlers that are still running further up the call chain.
+class EventPump {
+public:
+    virtual ~EventPump() = default;
+    virtual void pumpOnce() = 0;
+};
+
+}  // namespace toolkit

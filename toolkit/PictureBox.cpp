@@ -1,0 +1,147 @@
+#include "PictureBox.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "Rounding.h"
+
+namespace toolkit {
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    rebuildBase();
+}
+
+void PictureBox::setPicture(const QPixmap& picture) {
+    picture_ = picture;
+    if (!picture_.isNull()) {
+        resize(picture_.size());
+    }
+    rebuildBase();
+}
+
+void PictureBox::setBackColor(const QColor& colour) {
+    backColor_ = colour;
+    rebuildBase();
+}
+
+void PictureBox::rebuildBase() {
+    base_ = QImage(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
+    base_.fill(backColor_);
+    if (!picture_.isNull()) {
+        QPainter painter(&base_);
+        painter.drawPixmap(0, 0, picture_);
+    }
+    surface_ = base_;
+    update();
+}
+
+void PictureBox::clear() {
+    surface_ = base_;
+    update();
+}
+
+void PictureBox::plot(int x, int y, QRgb colour) {
+    if (x >= 0 && y >= 0 && x < surface_.width() && y < surface_.height()) {
+        reinterpret_cast<QRgb*>(surface_.scanLine(y))[x] = colour;
+    }
+}
+
+void PictureBox::line(int x1, int y1, int x2, int y2, Rgb colour) {
+    const QRgb pixel = 0xFF000000u | colour;
+    // Bresenham, both end points included.
+    const int dx = std::abs(x2 - x1);
+    const int dy = -std::abs(y2 - y1);
+    const int sx = x1 < x2 ? 1 : -1;
+    const int sy = y1 < y2 ? 1 : -1;
+    int error = dx + dy;
+    int x = x1;
+    int y = y1;
+    for (;;) {
+        plot(x, y, pixel);
+        if (x == x2 && y == y2) {
+            break;
+        }
+        const int doubled = 2 * error;
+        if (doubled >= dy) {
+            error += dy;
+            x += sx;
+        }
+        if (doubled <= dx) {
+            error += dx;
+            y += sy;
+        }
+    }
+    update(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
+                 QPoint(std::max(x1, x2), std::max(y1, y2))));
+}
+
+void PictureBox::circle(int x, int y, double radius, Rgb colour) {
+    const QRgb pixel = 0xFF000000u | colour;
+    // Every pixel whose centre lies within half a pixel of the circle: a closed ring,
+    // symmetric about the centre pixel.
+    const int reach = static_cast<int>(std::ceil(radius + 0.5));
+    for (int dy = -reach; dy <= reach; ++dy) {
+        for (int dx = -reach; dx <= reach; ++dx) {
+            if (std::abs(std::hypot(dx, dy) - radius) < 0.5) {
+                plot(x + dx, y + dy, pixel);
+            }
+        }
+    }
+    update(QRect(x - reach, y - reach, 2 * reach + 1, 2 * reach + 1));
+}
+
+void PictureBox::moveTo(double left, double top) {
+    left_ = left;
+    top_ = top;
+    QWidget::move(static_cast<int>(roundHalfEven(left)), static_cast<int>(roundHalfEven(top)));
+}
+
+void PictureBox::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    // Whole-pixel scaling keeps the pixel art crisp on a scaled screen.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(event->rect(), surface_, event->rect());
+}
+
+void PictureBox::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (surface_.size() != size()) {
+        rebuildBase();
+    }
+}
+
+void PictureBox::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // A move from outside (the layout) sets the fractional position too.
+    if (static_cast<int>(roundHalfEven(left_)) != x() || static_cast<int>(roundHalfEven(top_)) != y()) {
+        left_ = x();
+        top_ = y();
+    }
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        pressed_ = true;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    pressed_ = false;
+    if (click) {
+        emit clicked();
+    }
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent* event) {
+    emit mouseMoved();
+    event->accept();
+}
+
+}  // namespace toolkit

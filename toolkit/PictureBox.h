@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
+#include "Canvas.h"
+
+namespace toolkit {
+
+// A box that shows a picture over its background colour, with a drawing layer above
+// the picture. The drawing is kept in an image, so a repaint shows it again.
+// Position is held in fractional pixels; the widget stands at the nearest whole pixel.
+class PictureBox : public QWidget, public Canvas {
+    Q_OBJECT
+    Q_PROPERTY(QPixmap picture READ picture WRITE setPicture)
+    Q_PROPERTY(QColor backColor READ backColor WRITE setBackColor)
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+
+    QPixmap picture() const { return picture_; }
+    // Sizes the box to the picture, as an auto-sized box does.
+    void setPicture(const QPixmap& picture);
+    QColor backColor() const { return backColor_; }
+    // Like the classic control, a new background colour also clears the drawing.
+    void setBackColor(const QColor& colour);
+
+    void line(int x1, int y1, int x2, int y2, Rgb colour) override;
+    void circle(int x, int y, double radius, Rgb colour) override;
+    void clear() override;
+
+    double left() const { return left_; }
+    double top() const { return top_; }
+    void setLeft(double left) { moveTo(left, top_); }
+    void moveTo(double left, double top);
+    int scaleWidth() const { return width(); }
+
+    // What the box shows: background, picture and drawing, in its own pixels.
+    const QImage& surface() const { return surface_; }
+
+signals:
+    void clicked();
+    void mouseMoved();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void plot(int x, int y, QRgb colour);
+    void rebuildBase();
+
+    QPixmap picture_;
+    QColor backColor_{Qt::black};
+    QImage base_;     // background and picture
+    QImage surface_;  // base with the drawing on top
+    double left_ = 0;
+    double top_ = 0;
+    bool pressed_ = false;
+};
+
+}  // namespace toolkit

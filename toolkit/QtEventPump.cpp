@@ -1,0 +1,9 @@
+#include "QtEventPump.h"
+
+#include <QCoreApplication>
+
+namespace toolkit {
+
+void QtEventPump::pumpOnce() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+}  // namespace toolkit
