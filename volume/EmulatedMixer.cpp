@@ -1,0 +1,41 @@
+#include "EmulatedMixer.h"
+
+#include <utility>
+
+#include "MixerPorts.h"
+
+namespace volume {
+
+EmulatedMixer::EmulatedMixer(std::unique_ptr<MasterVolumeControl> master)
+    : master_(std::move(master)) {}
+
+std::optional<std::int16_t> EmulatedMixer::Inp32(std::int16_t port) {
+    if (port == MixerPorts::IndexPort) {
+        return selectedRegister_;
+    }
+    if (port != MixerPorts::DataPort) {
+        return UnusedPortValue;
+    }
+    if (selectedRegister_ != MixerPorts::MasterRegister) {
+        return OtherRegisterValue;
+    }
+    const auto levels = master_->levels();
+    if (!levels) {
+        return std::nullopt;
+    }
+    return levels->packed();
+}
+
+bool EmulatedMixer::Out32(std::int16_t port, std::int16_t value) {
+    const auto byte = static_cast<std::int16_t>(value & 0xFF);
+    if (port == MixerPorts::IndexPort) {
+        selectedRegister_ = byte;
+        return true;
+    }
+    if (port != MixerPorts::DataPort || selectedRegister_ != MixerPorts::MasterRegister) {
+        return true;
+    }
+    return master_->setLevels(StereoLevels::unpacked(byte));
+}
+
+}  // namespace volume

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+
+#include "MasterVolumeControl.h"
+#include "PortDevice.h"
+
+namespace volume {
+
+// A Sound-Blaster-style mixer at index port 0x224 and data port 0x225, with the master
+// register 0x22 bound to the system's master volume. The program never touches real
+// hardware ports; this is what answers them.
+//
+// - Index port: a write selects a register (low byte); a read returns the selected index.
+// - Data port: reads and writes the selected register. Register 0x22 packs the backend's
+//   levels (left high nibble, right low nibble) and unpacks writes into it; a backend
+//   failure fails the port operation.
+// - Any other register reads OtherRegisterValue and ignores writes: the program uses no
+//   other register, and 0x00 (nothing set) is a harmless answer. A write to register 0x00,
+//   a card's mixer reset, resets nothing here.
+// - Any other port reads UnusedPortValue and ignores writes, as an ISA bus does where no
+//   card answers (the lines float high).
+class EmulatedMixer : public PortDevice {
+  public:
+    static constexpr std::int16_t OtherRegisterValue = 0x00;
+    static constexpr std::int16_t UnusedPortValue = 0xFF;
+
+    explicit EmulatedMixer(std::unique_ptr<MasterVolumeControl> master);
+
+    std::optional<std::int16_t> Inp32(std::int16_t port) override;
+    bool Out32(std::int16_t port, std::int16_t value) override;
+
+    MasterVolumeControl& master() { return *master_; }
+
+  private:
+    std::unique_ptr<MasterVolumeControl> master_;
+    std::int16_t selectedRegister_ = 0x00;
+};
+
+}  // namespace volume

@@ -1,0 +1,13 @@
+#include "InMemoryMasterVolume.h"
+
+#include <algorithm>
+
+namespace volume {
+
+bool InMemoryMasterVolume::setLevels(StereoLevels levels) {
+    levels_.left = std::clamp<std::int16_t>(levels.left, 0, StereoLevels::MaxLevel);
+    levels_.right = std::clamp<std::int16_t>(levels.right, 0, StereoLevels::MaxLevel);
+    return true;
+}
+
+}  // namespace volume

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+
+#include "StereoLevels.h"
+
+namespace volume {
+
+// The system's master volume as two levels 0..15. Either call may fail (no mixer, or the
+// mixer went away); a failure changes nothing the caller can see.
+class MasterVolumeControl {
+  public:
+    virtual ~MasterVolumeControl() = default;
+    virtual std::optional<StereoLevels> levels() = 0;
+    // Levels outside 0..15 are clamped.
+    virtual bool setLevels(StereoLevels levels) = 0;
+};
+
+}  // namespace volume
