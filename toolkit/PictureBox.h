@@ -6,13 +6,14 @@
 #include <QWidget>
 
 #include "Canvas.h"
+#include "Movable.h"
 
 namespace toolkit {
 
 // A box that shows a picture over its background colour, with a drawing layer above
 // the picture. The drawing is kept in an image, so a repaint shows it again.
 // Position is held in fractional pixels; the widget stands at the nearest whole pixel.
-class PictureBox : public QWidget, public Canvas {
+class PictureBox : public QWidget, public Canvas, public Movable {
     Q_OBJECT
     Q_PROPERTY(QPixmap picture READ picture WRITE setPicture)
     Q_PROPERTY(QColor backColor READ backColor WRITE setBackColor)
@@ -30,10 +31,10 @@ public:
     void circle(int x, int y, double radius, Rgb colour) override;
     void clear() override;
 
-    double left() const { return left_; }
-    double top() const { return top_; }
+    double left() const override { return left_; }
+    double top() const override { return top_; }
     void setLeft(double left) { moveTo(left, top_); }
-    void moveTo(double left, double top);
+    void moveTo(double left, double top) override;
     int scaleWidth() const { return width(); }
 
     // What the box shows: background, picture and drawing, in its own pixels.

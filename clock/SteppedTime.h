@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+
+namespace analog {
+
+// Hour, minute and second of a time text as the hands show them: the hour on a
+// twelve-hour dial stepped to five-minute positions, the minute stepped to ten-second
+// positions, the second whole.
+struct SteppedTime {
+    double hour = 0;
+    double minute = 0;
+    double second = 0;
+};
+
+SteppedTime steppedTimeOf(std::string_view timeText);
+
+}  // namespace analog

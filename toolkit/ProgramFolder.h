@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace toolkit {
+
+// The folder path followed by exactly one separator, also for a root folder whose
+// path already ends in one.
+std::string withOneTrailingSeparator(const std::string& folder, char separator = '/');
+
+}  // namespace toolkit
