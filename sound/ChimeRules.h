@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string_view>
+
+namespace sound {
+
+// How many times the chime strikes at a time text "HH:MM:SS": once at the full hour,
+// twice at a quarter past, three times at half past, four times at a quarter to;
+// otherwise not at all. The hour itself is not counted out.
+int chimeStrikes(std::string_view timeText);
+
+}  // namespace sound

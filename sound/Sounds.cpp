@@ -1,0 +1,80 @@
+#include "Sounds.h"
+
+#include <cstdio>
+
+#include "ChimeRules.h"
+#include "Rounding.h"
+
+namespace sound {
+
+namespace {
+
+constexpr double PressPause = 0.2;
+constexpr double SecondsPerDay = 86400;
+
+int field(const std::string& timeText, std::size_t at) {
+    return (timeText[at] - '0') * 10 + (timeText[at + 1] - '0');
+}
+
+}  // namespace
+
+Sounds::Sounds(WavePlayer& player, const toolkit::TimeOfDay& timeOfDay, toolkit::EventPump& pump)
+    : player_(player), timeOfDay_(timeOfDay), pump_(pump) {}
+
+void Sounds::PlayBlip() {
+    LastSoundPath = programFolder_ + "blip.QVE";
+    player_.play(LastSoundPath);
+}
+
+void Sounds::PressButton(toolkit::Movable& button) {
+    const auto left = static_cast<double>(toolkit::roundHalfEven(button.left()));
+    const auto top = static_cast<double>(toolkit::roundHalfEven(button.top()));
+    button.moveTo(left - 1, top + 1);
+    PlayBlip();
+    Sleep(PressPause);
+    button.moveTo(left, top);
+}
+
+void Sounds::Sleep(double Seconds) {
+    double start = timeOfDay_.secondsSinceMidnight();
+    while (timeOfDay_.secondsSinceMidnight() - start < Seconds) {
+        pump_.pumpOnce();
+        if (start > timeOfDay_.secondsSinceMidnight()) {
+            start -= SecondsPerDay;
+        }
+    }
+}
+
+void Sounds::ClockBells() {
+    if (!ChimesEnabled) {
+        return;
+    }
+    const int strikes = chimeStrikes(timeOfDay_.timeText());
+    for (int strike = 0; strike < strikes; ++strike) {
+        player_.play(programFolder_ + "CHIMES.MID");
+    }
+}
+
+void Sounds::WFileInit() {
+    for (int number = 0; number <= 59; ++number) {
+        char name[16];
+        std::snprintf(name, sizeof name, "S_%02d.QVE", number);
+        SpeechFiles[static_cast<std::size_t>(number)] = name;
+    }
+}
+
+void Sounds::sayNumber(int number) {
+    LastSoundPath = programFolder_ + SpeechFiles.at(static_cast<std::size_t>(number));
+    player_.play(LastSoundPath);
+}
+
+void Sounds::Svensk_MouseMove() {
+    pump_.pumpOnce();
+    LastSoundPath = programFolder_ + "S_Kloc_A.QVE";
+    player_.play(LastSoundPath);
+    sayNumber(field(timeOfDay_.timeText(), 0));
+    sayNumber(field(timeOfDay_.timeText(), 3));
+    sayNumber(field(timeOfDay_.timeText(), 6));
+}
+
+}  // namespace sound
