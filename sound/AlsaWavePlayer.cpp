@@ -1,0 +1,97 @@
+#include "AlsaWavePlayer.h"
+
+#include <sndfile.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "AlsaPcmSink.h"
+
+namespace sound {
+
+namespace {
+
+constexpr sf_count_t kFramesPerBlock = 2048;
+// Beyond these a file is taken as corrupt rather than as something to send to a card.
+constexpr int kMostChannels = 8;
+constexpr int kHighestRate = 384000;
+
+struct SoundFileCloser {
+    void operator()(SNDFILE* file) const { sf_close(file); }
+};
+using SoundFile = std::unique_ptr<SNDFILE, SoundFileCloser>;
+
+std::int16_t toSample(float value) {
+    // A corrupt float file may hold NaN or values far out of range.
+    if (!(value > -1.0f)) {
+        return value == value ? -32767 : 0;
+    }
+    if (value >= 1.0f) {
+        return 32767;
+    }
+    return static_cast<std::int16_t>(std::lrint(value * 32767.0f));
+}
+
+bool holdsFloats(const SF_INFO& info) {
+    const int encoding = info.format & SF_FORMAT_SUBMASK;
+    return encoding == SF_FORMAT_FLOAT || encoding == SF_FORMAT_DOUBLE;
+}
+
+// Reads the next block as 16-bit frames into `frames`; empty at the end of what decodes.
+// Integer formats come through libsndfile's own conversion, exact for 16-bit files; float
+// formats are read as float into `decoded` and scaled here, because libsndfile would
+// pass their -1..1 values on unscaled.
+std::span<const std::int16_t> readBlock(SNDFILE* file, int channels, std::vector<float>& decoded,
+                                        std::vector<std::int16_t>& frames) {
+    const bool floats = !decoded.empty();
+    const sf_count_t count = floats ? sf_readf_float(file, decoded.data(), kFramesPerBlock)
+                                    : sf_readf_short(file, frames.data(), kFramesPerBlock);
+    if (count <= 0) {
+        return {};
+    }
+    const auto samples = static_cast<std::size_t>(count) * static_cast<std::size_t>(channels);
+    if (floats) {
+        for (std::size_t i = 0; i < samples; ++i) {
+            frames[i] = toSample(decoded[i]);
+        }
+    }
+    return {frames.data(), samples};
+}
+
+}  // namespace
+
+AlsaWavePlayer::AlsaWavePlayer() : AlsaWavePlayer(AlsaPcmSink::defaultDevice()) {}
+
+AlsaWavePlayer::AlsaWavePlayer(PcmSinkFactory output) : output_(std::move(output)) {}
+
+void AlsaWavePlayer::play(const std::string& path) {
+    SF_INFO info{};
+    SoundFile file(sf_open(path.c_str(), SFM_READ, &info));
+    if (!file || info.channels <= 0 || info.channels > kMostChannels || info.samplerate <= 0 ||
+        info.samplerate > kHighestRate) {
+        return;
+    }
+    const auto blockSamples = static_cast<std::size_t>(kFramesPerBlock * info.channels);
+    std::vector<std::int16_t> frames(blockSamples);
+    std::vector<float> decoded(holdsFloats(info) ? blockSamples : 0);
+    std::span<const std::int16_t> block = readBlock(file.get(), info.channels, decoded, frames);
+    if (block.empty()) {
+        return;  // nothing decodes: leave the device alone
+    }
+    std::unique_ptr<PcmSink> sink = output_ ? output_() : nullptr;
+    if (!sink || !sink->open(info.samplerate, info.channels)) {
+        return;
+    }
+    bool writing = true;
+    while (!block.empty() && writing) {
+        writing = sink->write(block);
+        block = readBlock(file.get(), info.channels, decoded, frames);
+    }
+    if (writing) {
+        sink->drain();
+    }
+    sink->close();
+}
+
+}  // namespace sound

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "PcmSink.h"
+#include "WavePlayer.h"
+
+namespace sound {
+
+// Plays a recording through a PCM output: libsndfile reads the format from the file's
+// content (the program's recordings carry names such as CHIMES.MID or S_00.QVE), the
+// frames go out as 16-bit at the file's own rate and channel count, and play() returns
+// once the output has played them all. Whatever cannot be decoded, or a missing
+// device, gives silence and an immediate return.
+class AlsaWavePlayer : public WavePlayer {
+  public:
+    // Through the default ALSA device.
+    AlsaWavePlayer();
+    // Through the outputs the factory makes, one for each sound.
+    explicit AlsaWavePlayer(PcmSinkFactory output);
+
+    void play(const std::string& path) override;
+
+  private:
+    PcmSinkFactory output_;
+};
+
+}  // namespace sound

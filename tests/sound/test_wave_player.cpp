@@ -1,0 +1,297 @@
+// The wave player against real libsndfile decoding: wave files of several sample formats
+// under the program's odd names, broken files, the committed recordings, and the real
+// ALSA output on a machine without a sound device.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AlsaPcmSink.h"
+#include "AlsaWavePlayer.h"
+
+using Bytes = std::vector<std::uint8_t>;
+Q_DECLARE_METATYPE(Bytes)
+
+namespace {
+
+// What reached the stand-in for the device, and in which order.
+struct Recording {
+    int rate = 0;
+    int channels = 0;
+    std::vector<std::int16_t> samples;
+    QStringList calls;
+    std::size_t frames() const { return channels > 0 ? samples.size() / channels : 0; }
+};
+
+class RecordingSink : public sound::PcmSink {
+  public:
+    explicit RecordingSink(std::shared_ptr<Recording> recording)
+        : recording_(std::move(recording)) {}
+    bool open(int rate, int channels) override {
+        recording_->rate = rate;
+        recording_->channels = channels;
+        recording_->calls << "open";
+        return true;
+    }
+    bool write(std::span<const std::int16_t> interleaved) override {
+        // Whole frames only: a sink must never see half a frame.
+        if (interleaved.size() % recording_->channels != 0) {
+            recording_->calls << "partial";
+        }
+        recording_->samples.insert(recording_->samples.end(), interleaved.begin(),
+                                   interleaved.end());
+        if (recording_->calls.isEmpty() || recording_->calls.back() != "write") {
+            recording_->calls << "write";
+        }
+        return true;
+    }
+    void drain() override { recording_->calls << "drain"; }
+    void discard() override { recording_->calls << "discard"; }
+    std::size_t heldFrames() override { return 0; }
+    void close() override { recording_->calls << "close"; }
+
+  private:
+    std::shared_ptr<Recording> recording_;
+};
+
+sound::PcmSinkFactory recordInto(const std::shared_ptr<Recording>& recording) {
+    return [recording] { return std::make_unique<RecordingSink>(recording); };
+}
+
+void put16(Bytes& out, unsigned value) {
+    out.push_back(value & 0xff);
+    out.push_back((value >> 8) & 0xff);
+}
+void put32(Bytes& out, std::uint32_t value) {
+    put16(out, value & 0xffff);
+    put16(out, value >> 16);
+}
+void putTag(Bytes& out, const char* tag) {
+    out.insert(out.end(), tag, tag + 4);
+}
+
+enum class Encoding { Pcm8, Pcm16, Float32 };
+
+// A RIFF/WAVE file around `data`; `declaredDataSize` lets a header lie about its length.
+Bytes waveFile(Encoding encoding, int channels, int rate, const Bytes& data,
+               std::uint32_t declaredDataSize) {
+    const int bits = encoding == Encoding::Pcm8 ? 8 : encoding == Encoding::Pcm16 ? 16 : 32;
+    const int blockAlign = channels * bits / 8;
+    Bytes out;
+    putTag(out, "RIFF");
+    put32(out, 36 + declaredDataSize);
+    putTag(out, "WAVE");
+    putTag(out, "fmt ");
+    put32(out, 16);
+    put16(out, encoding == Encoding::Float32 ? 3 : 1);
+    put16(out, channels);
+    put32(out, rate);
+    put32(out, rate * blockAlign);
+    put16(out, blockAlign);
+    put16(out, bits);
+    putTag(out, "data");
+    put32(out, declaredDataSize);
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+}
+
+// A file of `frames` frames in the encoding, with the 16-bit samples the player must send.
+struct TestWave {
+    Bytes bytes;
+    std::vector<std::int16_t> expected;
+};
+
+TestWave makeWave(Encoding encoding, int channels, int rate, int frames) {
+    TestWave wave;
+    Bytes data;
+    for (int i = 0; i < frames * channels; ++i) {
+        switch (encoding) {
+            case Encoding::Pcm8: {
+                const std::uint8_t value = static_cast<std::uint8_t>((i * 7) % 256);
+                data.push_back(value);
+                wave.expected.push_back(static_cast<std::int16_t>((value - 128) * 256));
+                break;
+            }
+            case Encoding::Pcm16: {
+                const auto value = static_cast<std::int16_t>((i * 1237) % 65536 - 32768);
+                put16(data, static_cast<std::uint16_t>(value));
+                wave.expected.push_back(value);
+                break;
+            }
+            case Encoding::Float32: {
+                // Full scale both ways, a fraction, and values beyond full scale that clip.
+                const float values[] = {0.0f, 1.0f, -1.0f, 0.5f, -0.25f, 1.5f, -3.0f};
+                const float value = values[i % 7];
+                std::uint32_t raw;
+                std::memcpy(&raw, &value, 4);
+                put32(data, raw);
+                const float clipped = std::fmax(-1.0f, std::fmin(1.0f, value));
+                wave.expected.push_back(static_cast<std::int16_t>(std::lrint(clipped * 32767.0f)));
+                break;
+            }
+        }
+    }
+    wave.bytes = waveFile(encoding, channels, rate, data, static_cast<std::uint32_t>(data.size()));
+    return wave;
+}
+
+Bytes midiFileBytes() {
+    // MThd, format 0, one track, 96 ticks per quarter; one note.
+    return {'M', 'T', 'h', 'd', 0,  0, 0,    6,  0,   0,  0,    1,  0, 96, 'M',  'T',  'r',
+            'k', 0,   0,   0,   12, 0, 0x90, 60, 100, 96, 0x80, 60, 0, 0,  0xff, 0x2f, 0};
+}
+
+}  // namespace
+
+class TestWavePlayer : public QObject {
+    Q_OBJECT
+
+  private:
+    QTemporaryDir dir_;
+
+    std::string writeFile(const QString& name, const Bytes& bytes) {
+        const std::string path = dir_.filePath(name).toStdString();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return path;
+    }
+
+  private slots:
+    void initTestCase() { QVERIFY(dir_.isValid()); }
+
+    void decodesByContent_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("encoding");
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<int>("frames");
+        QTest::newRow("16-bit mono .QVE")
+            << "S_07.QVE" << int(Encoding::Pcm16) << 1 << 22050 << 5000;
+        QTest::newRow("8-bit mono .QVE") << "blip.QVE" << int(Encoding::Pcm8) << 1 << 11025 << 777;
+        QTest::newRow("float stereo .QVE")
+            << "S_Kloc_A.QVE" << int(Encoding::Float32) << 2 << 48000 << 3001;
+        QTest::newRow("16-bit stereo .MID")
+            << "CHIMES.MID" << int(Encoding::Pcm16) << 2 << 44100 << 9000;
+    }
+
+    // Every frame arrives, in order, at the file's rate and channel count, and play()
+    // hands back only after asking the output to play everything out.
+    void decodesByContent() {
+        QFETCH(QString, name);
+        QFETCH(int, encoding);
+        QFETCH(int, channels);
+        QFETCH(int, rate);
+        QFETCH(int, frames);
+        const TestWave wave = makeWave(Encoding(encoding), channels, rate, frames);
+        auto recording = std::make_shared<Recording>();
+        sound::AlsaWavePlayer(recordInto(recording)).play(writeFile(name, wave.bytes));
+        QCOMPARE(recording->rate, rate);
+        QCOMPARE(recording->channels, channels);
+        QCOMPARE(recording->samples.size(), wave.expected.size());
+        QVERIFY(recording->samples == wave.expected);
+        QCOMPARE(recording->calls, QStringList({"open", "write", "drain", "close"}));
+    }
+
+    void badInputsPlayWhatDecodes_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<Bytes>("bytes");
+        QTest::addColumn<int>("decodable");
+        const TestWave wave = makeWave(Encoding::Pcm16, 2, 22050, 1000);
+        const Bytes header(wave.bytes.begin(), wave.bytes.begin() + 44);
+        const Bytes data(wave.bytes.begin() + 44, wave.bytes.end());
+        Bytes garbage;
+        for (int i = 0; i < 5000; ++i) {
+            garbage.push_back(static_cast<std::uint8_t>((i * 2654435761u) >> 13));
+        }
+        QTest::newRow("missing") << "" << Bytes() << 0;
+        QTest::newRow("empty") << "empty.QVE" << Bytes() << 0;
+        QTest::newRow("garbage") << "garbage.QVE" << garbage << 0;
+        QTest::newRow("a MIDI file") << "CHIMES.MID" << midiFileBytes() << 0;
+        QTest::newRow("header only") << "S_01.QVE" << header << 0;
+        QTest::newRow("half a header")
+            << "S_02.QVE" << Bytes(header.begin(), header.begin() + 20) << 0;
+        // Cut in the middle of a frame: only whole frames may come out.
+        QTest::newRow("truncated")
+            << "S_03.QVE" << Bytes(wave.bytes.begin(), wave.bytes.begin() + 44 + 1202) << 300;
+        QTest::newRow("header claims more than is there")
+            << "S_04.QVE" << waveFile(Encoding::Pcm16, 2, 22050, data, 0x7ffffff0) << 1000;
+        QTest::newRow("header claims less than is there")
+            << "S_05.QVE" << waveFile(Encoding::Pcm16, 2, 22050, data, 400) << 100;
+        QTest::newRow("zero channels")
+            << "S_06.QVE" << waveFile(Encoding::Pcm16, 0, 22050, data, 4000) << 0;
+    }
+
+    void badInputsPlayWhatDecodes() {
+        QFETCH(QString, name);
+        QFETCH(Bytes, bytes);
+        QFETCH(int, decodable);
+        const std::string path =
+            name.isEmpty() ? dir_.filePath("absent.QVE").toStdString() : writeFile(name, bytes);
+        const TestWave source = makeWave(Encoding::Pcm16, 2, 22050, 1000);
+        auto recording = std::make_shared<Recording>();
+        sound::AlsaWavePlayer(recordInto(recording)).play(path);
+        QCOMPARE(recording->frames(), std::size_t(decodable));
+        QVERIFY(!recording->calls.contains("partial"));
+        if (recording->samples.empty()) {
+            // Nothing to play: the device is not even opened.
+            QVERIFY(recording->calls.isEmpty());
+        } else {
+            // What does play is the file's own beginning, then played out.
+            QVERIFY(std::equal(recording->samples.begin(), recording->samples.end(),
+                               source.expected.begin()));
+            QCOMPARE(recording->calls.back(), QString("close"));
+        }
+    }
+
+    // The recordings the program ships decode by content to sensible lengths.
+    void committedRecordingsDecode() {
+        const QDir folder(qEnvironmentVariable("HORATELL_SOURCE_DIR") + "/assets/recordings");
+        if (!folder.exists()) {
+            QSKIP("no recordings in this checkout");
+        }
+        struct Expected {
+            QString name;
+            double shortest;
+            double longest;
+        };
+        std::vector<Expected> files = {
+            {"blip.QVE", 0.01, 0.1}, {"CHIMES.MID", 1.0, 4.0}, {"S_Kloc_A.QVE", 0.3, 1.5}};
+        for (int n = 0; n < 60; ++n) {
+            files.push_back({QString("S_%1.QVE").arg(n, 2, 10, QChar('0')), 0.3, 1.5});
+        }
+        for (const Expected& file : files) {
+            auto recording = std::make_shared<Recording>();
+            sound::AlsaWavePlayer(recordInto(recording))
+                .play(folder.filePath(file.name).toStdString());
+            QVERIFY2(recording->rate >= 8000 && recording->rate <= 48000, qPrintable(file.name));
+            const double seconds = double(recording->frames()) / recording->rate;
+            QVERIFY2(seconds >= file.shortest && seconds <= file.longest,
+                     qPrintable(QString("%1: %2 s").arg(file.name).arg(seconds)));
+        }
+    }
+
+    // With no device the real output fails to open and play() returns at once, silently.
+    void withoutDeviceReturnsAtOnce() {
+        sound::AlsaPcmSink probe;
+        if (probe.open(22050, 2)) {
+            QSKIP("a sound device is present");
+        }
+        const std::string path =
+            writeFile("S_30.QVE", makeWave(Encoding::Pcm16, 2, 22050, 22050).bytes);
+        sound::AlsaWavePlayer player;
+        QElapsedTimer clock;
+        clock.start();
+        player.play(path);
+        QVERIFY2(clock.elapsed() < 100, qPrintable(QString::number(clock.elapsed())));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWavePlayer)
+#include "test_wave_player.moc"
