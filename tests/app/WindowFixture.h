@@ -1,0 +1,145 @@
+#pragma once
+
+// Stand-ins for what lies outside the program (the time of day, the sound device, the
+// music engine and the mixer), and a real clock window built on them.
+
+#include <QCoreApplication>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Horatell.h"
+#include "MediaEngine.h"
+#include "PortDevice.h"
+#include "TimeOfDay.h"
+#include "WavePlayer.h"
+#include "ui_Horatell.h"
+
+namespace fixture {
+
+using Log = std::vector<std::string>;
+
+class StandInEngine : public player::MediaEngine {
+public:
+    StandInEngine(int id, Log& log, bool renders, bool runs, double duration)
+        : id_(id), log_(log), renders_(renders), runs_(runs), duration_(duration) {
+        log_.push_back("create " + std::to_string(id_));
+    }
+    ~StandInEngine() override { log_.push_back("release " + std::to_string(id_)); }
+    bool RenderFile(const std::string& path) override {
+        log_.push_back("render " + std::to_string(id_) + " " + path.substr(path.rfind('/') + 1));
+        return renders_;
+    }
+    bool Run() override {
+        log_.push_back("run " + std::to_string(id_));
+        return runs_;
+    }
+    void Stop() override { log_.push_back("stop " + std::to_string(id_)); }
+    double Duration() const override { return duration_; }
+    double CurrentPosition() const override { return position; }
+    double position = 0;
+
+private:
+    int id_;
+    Log& log_;
+    bool renders_;
+    bool runs_;
+    double duration_;
+};
+
+class StandInEngines : public player::MediaEngineFactory {
+public:
+    explicit StandInEngines(Log& log) : log_(log) {}
+    std::shared_ptr<player::MediaEngine> create() override {
+        if (!creates) {
+            log_.push_back("create failed");
+            return nullptr;
+        }
+        auto engine = std::make_shared<StandInEngine>(++count_, log_, renders, runs, duration);
+        last = engine;
+        return engine;
+    }
+    bool creates = true;
+    bool renders = true;
+    bool runs = true;
+    double duration = 64;
+    std::weak_ptr<StandInEngine> last;
+
+private:
+    Log& log_;
+    int count_ = 0;
+};
+
+class StandInSoundDevice : public sound::WavePlayer {
+public:
+    void play(const std::string& path) override { played.push_back(path.substr(path.rfind('/') + 1)); }
+    Log played;
+};
+
+// A mixer register behind the two ports; it can be made to fail.
+class StandInPorts : public volume::PortDevice {
+public:
+    std::optional<std::int16_t> Inp32(std::int16_t port) override {
+        calls.push_back("in " + std::to_string(port));
+        if (failing) return std::nullopt;
+        return port == 0x225 ? reg : 0;
+    }
+    bool Out32(std::int16_t port, std::int16_t value) override {
+        calls.push_back("out " + std::to_string(port) + " " + std::to_string(value));
+        if (failing) return false;
+        if (port == 0x225) reg = static_cast<std::int16_t>(value & 0xFF);
+        return true;
+    }
+    std::int16_t reg = 0x88;
+    bool failing = false;
+    Log calls;
+};
+
+// The real event loop; each pass lets a hundredth of a second go by on the clock, and
+// may first deliver a scripted event (a click arriving during a pause).
+class SteppingPump : public toolkit::EventPump {
+public:
+    explicit SteppingPump(toolkit::SettableTimeOfDay& time) : time_(time) {}
+    void pumpOnce() override {
+        ++pumps;
+        time_.advance(0.01);
+        if (pending) {
+            auto event = std::move(pending);
+            pending = nullptr;
+            event();
+        }
+        QCoreApplication::processEvents();
+    }
+    int pumps = 0;
+    std::function<void()> pending;
+
+private:
+    toolkit::SettableTimeOfDay& time_;
+};
+
+struct Window {
+    explicit Window(std::string folder = "/opt/horatell") : folder_(std::move(folder)) {}
+    void load() {
+        window = std::make_unique<Horatell>(HoratellServices{time, device, engines, ports, pump, folder_});
+        // Tests drive every handler themselves.
+        for (auto* timer : {window->HeadTimer, window->CurrentTimer}) timer->setEnabled(false);
+        window->Form_Load();
+        window->HeadTimer->setEnabled(false);
+        window->CurrentTimer->setEnabled(false);
+    }
+    Ui::Horatell& ui() { return *window->ui; }
+
+    Log log;
+    toolkit::SettableTimeOfDay time{12 * 3600 + 34 * 60 + 56};
+    StandInSoundDevice device;
+    StandInEngines engines{log};
+    StandInPorts ports;
+    SteppingPump pump{time};
+    std::unique_ptr<Horatell> window;
+
+private:
+    std::string folder_;
+};
+
+}  // namespace fixture
