@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace player {
@@ -75,7 +76,8 @@ struct TempoChange {
 
 // What all tracks read so far add up to.
 struct SongTally {
-    std::vector<TempoChange> tempoChanges;  // in file order: sorted within each track
+    std::vector<TempoChange> tempoChanges;    // in file order: sorted within each track
+    std::vector<std::size_t> tempoRunStarts;  // where each track's tempo changes begin
     std::uint64_t eventCount = 0;
     std::uint64_t noteOnCount = 0;
     std::uint64_t lastTick = 0;
@@ -160,14 +162,28 @@ bool readTrack(Cursor track, SongTally& tally) {
     return true;  // no End of Track, but the last event ends exactly at the chunk's end
 }
 
-double secondsAtTick(std::uint64_t lastTick, std::vector<TempoChange>& changes,
-                     int ticksPerQuarter) {
-    // Tempo changes in different tracks interleave; equal ticks keep file order, so the
-    // later track's tempo is the one that holds.
+// Puts the tempo changes of all tracks in tick order. Each track's run is in order already,
+// so merging runs pairwise costs n log(runs), not a full sort. Merging is stable: at equal
+// ticks the later track's tempo comes last and is the one that holds.
+void mergeTempoRuns(std::vector<TempoChange>& changes, std::vector<std::size_t> runStarts) {
     const auto byTick = [](const TempoChange& a, const TempoChange& b) { return a.tick < b.tick; };
-    if (!std::is_sorted(changes.begin(), changes.end(), byTick)) {
-        std::stable_sort(changes.begin(), changes.end(), byTick);
+    runStarts.push_back(changes.size());
+    while (runStarts.size() > 2) {
+        std::vector<std::size_t> merged;
+        std::size_t i = 0;
+        for (; i + 2 < runStarts.size(); i += 2) {
+            std::inplace_merge(changes.begin() + runStarts[i], changes.begin() + runStarts[i + 1],
+                               changes.begin() + runStarts[i + 2], byTick);
+            merged.push_back(runStarts[i]);
+        }
+        if (i + 1 < runStarts.size()) merged.push_back(runStarts[i]);  // odd run out
+        merged.push_back(changes.size());
+        runStarts = std::move(merged);
     }
+}
+
+double secondsAtTick(std::uint64_t lastTick, const std::vector<TempoChange>& changes,
+                     int ticksPerQuarter) {
     double tickMicros = 0.0;  // sum of ticks times microseconds per quarter
     std::uint64_t segmentStart = 0;
     std::uint32_t tempo = kDefaultMicrosPerQuarter;
@@ -210,7 +226,9 @@ std::optional<MidiFileInfo> readMidiFile(std::span<const std::uint8_t> bytes) {
         auto body = readBytes(file, *length);
         if (!body) return std::nullopt;
         if (hasId(*id, "MTrk")) {
+            const std::size_t tempoCount = tally.tempoChanges.size();
             if (!readTrack(Cursor{*body}, tally)) return std::nullopt;
+            if (tally.tempoChanges.size() > tempoCount) tally.tempoRunStarts.push_back(tempoCount);
             ++tracksRead;
         } else if (std::any_of(id->begin(), id->end(), [](std::uint8_t c) { return c >= 0x80; })) {
             return std::nullopt;  // not a chunk header: the file is out of step
@@ -222,6 +240,7 @@ std::optional<MidiFileInfo> readMidiFile(std::span<const std::uint8_t> bytes) {
     info.trackCount = static_cast<int>(declaredTracks);
     info.ticksPerQuarter = static_cast<int>(division);
     info.lastTick = tally.lastTick;
+    mergeTempoRuns(tally.tempoChanges, std::move(tally.tempoRunStarts));
     info.durationSeconds = secondsAtTick(tally.lastTick, tally.tempoChanges, info.ticksPerQuarter);
     info.noteOnCount = tally.noteOnCount;
     return info;

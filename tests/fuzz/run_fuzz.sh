@@ -29,5 +29,7 @@ mkdir -p "$work"
 rm -rf "$work/corpus"
 cp -R "$here/corpus" "$work/corpus"
 
+# From the scratch folder, where -jobs writes its fuzz-N.log files.
+cd "$work"
 "$work/midi_fuzz" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
     -dict="$here/midi.dict" -artifact_prefix="$work/" -print_final_stats=1 "$@" "$work/corpus"

@@ -123,15 +123,17 @@ class MidiFileTest : public QObject {
         QTest::newRow("format 1, tempo change mid-song")
             << tempoChangeSong() << 1 << 2 << 3600ull << 1ull << 3.8;
 
-        // 100 ticks per quarter, notes in track 0 until tick 400. Tempo lives in tracks 1 and 2
-        // and interleaves: 250000 from 0 (track 1), 500000 from 100 (track 2), 1000000 from
-        // 200 (track 1). 1 quarter * 0.25 + 1 * 0.5 + 2 * 1.0 = 2.75 s.
-        QTest::newRow("tempo in later tracks, interleaved")
-            << song(1, 100,
-                    {track({noteOn(0, 60), noteOff(400, 60), endOfTrack(0)}),
-                     track({setTempo(0, 250000), setTempo(200, 1000000), endOfTrack(0)}),
-                     track({setTempo(100, 500000), endOfTrack(0)})})
-            << 1 << 3 << 400ull << 1ull << 2.75;
+        // 100 ticks per quarter, notes in track 0 until tick 400. The tempo map is spread over
+        // all three tracks and interleaves: 250000 us from tick 0 (track 1), 500000 from 100
+        // (track 2), 1000000 from 200 (track 1), 2000000 from 300 (track 0).
+        // 1 quarter each: 0.25 + 0.5 + 1.0 + 2.0 = 3.75 s.
+        QTest::newRow("tempo in every track, interleaved")
+            << song(
+                   1, 100,
+                   {track({noteOn(0, 60), setTempo(300, 2000000), noteOff(100, 60), endOfTrack(0)}),
+                    track({setTempo(0, 250000), setTempo(200, 1000000), endOfTrack(0)}),
+                    track({setTempo(100, 500000), endOfTrack(0)})})
+            << 1 << 3 << 400ull << 1ull << 3.75;
 
         // Running status carries note-ons (velocity 0 ends a note), a program change and a
         // pitch bend. Ticks 0, 240, 480, 720, then 960 and End of Track at 1440: 3 quarters
