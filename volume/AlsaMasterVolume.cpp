@@ -3,6 +3,7 @@
 #include <alsa/asoundlib.h>
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "LevelScaling.h"

@@ -10,7 +10,7 @@ HORATELL_TEST_SINK=horatell_test
 HORATELL_PULSE_PID=
 
 start_private_pulse() {
-    local dir=$1
+    local dir=${1:-}
     if [[ -z $dir ]]; then
         echo "start_private_pulse: no folder given" >&2
         return 2
@@ -51,10 +51,12 @@ start_private_pulse() {
 }
 
 stop_private_pulse() {
-    if [[ -n $HORATELL_PULSE_PID ]]; then
+    if [[ -n ${HORATELL_PULSE_PID:-} ]]; then
         # SIGTERM: a background job of a non-interactive shell ignores SIGINT.
-        kill -TERM "$HORATELL_PULSE_PID" 2>/dev/null
-        wait "$HORATELL_PULSE_PID" 2>/dev/null
+        # Both may fail harmlessly (already gone; ended by the signal): keep callers that
+        # run under set -e going.
+        kill -TERM "$HORATELL_PULSE_PID" 2>/dev/null || true
+        wait "$HORATELL_PULSE_PID" 2>/dev/null || true
         HORATELL_PULSE_PID=
     fi
 }

@@ -1,0 +1,217 @@
+// The emulated Sound-Blaster-style mixer, the scaling between levels and a mixer's raw
+// range, and the in-memory master volume used where no system mixer answers.
+
+#include <QtTest>
+#include <optional>
+#include <vector>
+
+#include "EmulatedMixer.h"
+#include "InMemoryMasterVolume.h"
+#include "LevelScaling.h"
+#include "MasterVolume.h"
+#include "SystemMasterVolume.h"
+
+using volume::EmulatedMixer;
+using volume::StereoLevels;
+
+namespace {
+
+// The system's master volume as a test sees it: levels to hand out, the levels written,
+// and a switch that makes every call fail.
+class FakeMasterVolume : public volume::MasterVolumeControl {
+  public:
+    std::optional<StereoLevels> levels() override {
+        if (failing) {
+            return std::nullopt;
+        }
+        return current;
+    }
+    bool setLevels(StereoLevels levels) override {
+        if (failing) {
+            return false;
+        }
+        written.push_back(levels);
+        current = levels;
+        return true;
+    }
+
+    StereoLevels current{};
+    std::vector<StereoLevels> written;
+    bool failing = false;
+};
+
+struct MixerWithFake {
+    MixerWithFake() {
+        auto owned = std::make_unique<FakeMasterVolume>();
+        fake = owned.get();
+        mixer = std::make_unique<EmulatedMixer>(std::move(owned));
+    }
+    FakeMasterVolume* fake;
+    std::unique_ptr<EmulatedMixer> mixer;
+};
+
+constexpr std::int16_t IndexPort = 0x224;
+constexpr std::int16_t DataPort = 0x225;
+
+}  // namespace
+
+class TestEmulatedMixer : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void indexPortSelectsAndReportsRegister() {
+        MixerWithFake m;
+        QCOMPARE(m.mixer->Inp32(IndexPort), std::optional<std::int16_t>(0x00));
+        QVERIFY(m.mixer->Out32(IndexPort, 0x22));
+        QCOMPARE(m.mixer->Inp32(IndexPort), std::optional<std::int16_t>(0x22));
+        // Only the low byte reaches the port.
+        QVERIFY(m.mixer->Out32(IndexPort, 0x104));
+        QCOMPARE(m.mixer->Inp32(IndexPort), std::optional<std::int16_t>(0x04));
+    }
+
+    void masterRegisterPacksLevels_data() {
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("right");
+        QTest::addColumn<int>("byte");
+        QTest::newRow("0/0") << 0 << 0 << 0x00;
+        QTest::newRow("10/3") << 10 << 3 << 0xA3;
+        QTest::newRow("3/10") << 3 << 10 << 0x3A;
+        QTest::newRow("15/15") << 15 << 15 << 0xFF;
+    }
+
+    void masterRegisterPacksLevels() {
+        QFETCH(int, left);
+        QFETCH(int, right);
+        QFETCH(int, byte);
+        const StereoLevels levels{static_cast<std::int16_t>(left),
+                                  static_cast<std::int16_t>(right)};
+
+        MixerWithFake reading;
+        reading.fake->current = levels;
+        QVERIFY(reading.mixer->Out32(IndexPort, 0x22));
+        QCOMPARE(reading.mixer->Inp32(DataPort), std::optional<std::int16_t>(byte));
+
+        MixerWithFake writing;
+        QVERIFY(writing.mixer->Out32(IndexPort, 0x22));
+        // The high byte of the value is not part of the port write.
+        QVERIFY(writing.mixer->Out32(DataPort, static_cast<std::int16_t>(0x100 | byte)));
+        QCOMPARE(writing.fake->written, std::vector<StereoLevels>{levels});
+    }
+
+    void otherRegistersReadConstantAndIgnoreWrites_data() {
+        QTest::addColumn<int>("reg");
+        QTest::newRow("reset register 0x00") << 0x00;
+        QTest::newRow("voice volume 0x04") << 0x04;
+        QTest::newRow("0x23, next to master") << 0x23;
+        QTest::newRow("0xFF") << 0xFF;
+    }
+
+    void otherRegistersReadConstantAndIgnoreWrites() {
+        QFETCH(int, reg);
+        MixerWithFake m;
+        m.fake->current = {10, 3};
+        QVERIFY(m.mixer->Out32(IndexPort, static_cast<std::int16_t>(reg)));
+        QVERIFY(m.mixer->Out32(DataPort, 0x5A));
+        QCOMPARE(m.mixer->Inp32(DataPort), std::optional<std::int16_t>(0x00));
+        QVERIFY(m.fake->written.empty());
+        QVERIFY(m.mixer->Out32(IndexPort, 0x22));
+        QCOMPARE(m.mixer->Inp32(DataPort), std::optional<std::int16_t>(0xA3));
+    }
+
+    void otherPortsReadFFAndIgnoreWrites() {
+        MixerWithFake m;
+        QVERIFY(m.mixer->Out32(IndexPort, 0x22));
+        for (std::int16_t port : {0x220, 0x223, 0x226, 0x388}) {
+            QVERIFY(m.mixer->Out32(port, 0x11));
+            QCOMPARE(m.mixer->Inp32(port), std::optional<std::int16_t>(0xFF));
+        }
+        QVERIFY(m.fake->written.empty());
+        QCOMPARE(m.mixer->Inp32(IndexPort), std::optional<std::int16_t>(0x22));
+    }
+
+    void backendFailureFailsTheDataPort() {
+        MixerWithFake m;
+        m.fake->failing = true;
+        QVERIFY(m.mixer->Out32(IndexPort, 0x22));
+        QCOMPARE(m.mixer->Inp32(DataPort), std::nullopt);
+        QVERIFY(!m.mixer->Out32(DataPort, 0xA3));
+        // The index port is the mixer's own and keeps working.
+        QCOMPARE(m.mixer->Inp32(IndexPort), std::optional<std::int16_t>(0x22));
+    }
+
+    void everyLevelRoundTripsThroughRawRange_data() {
+        QTest::addColumn<long>("min");
+        QTest::addColumn<long>("max");
+        QTest::newRow("sound card 0..87") << 0L << 87L;
+        QTest::newRow("sound server 0..65536") << 0L << 65536L;
+        QTest::newRow("offset range 10..25, one raw step a level") << 10L << 25L;
+    }
+
+    void everyLevelRoundTripsThroughRawRange() {
+        QFETCH(long, min);
+        QFETCH(long, max);
+        QCOMPARE(volume::rawFromLevel(0, min, max), min);
+        QCOMPARE(volume::rawFromLevel(15, min, max), max);
+        long previous = min - 1;
+        for (std::int16_t level = 0; level <= 15; ++level) {
+            const long raw = volume::rawFromLevel(level, min, max);
+            QVERIFY2(raw > previous, qPrintable(QString("level %1").arg(level)));
+            QCOMPARE(volume::levelFromRaw(raw, min, max), level);
+            previous = raw;
+        }
+    }
+
+    void rawValuesScaleToNearestLevel_data() {
+        QTest::addColumn<long>("raw");
+        QTest::addColumn<long>("max");
+        QTest::addColumn<int>("level");
+        QTest::newRow("65536 * 10/15 = 43690.7") << 43691L << 65536L << 10;
+        QTest::newRow("just below the 10/11 midpoint") << 45874L << 65536L << 10;
+        QTest::newRow("just above the 10/11 midpoint") << 45877L << 65536L << 11;
+        QTest::newRow("87: 2.9 of a level is 3") << 17L << 87L << 3;
+        QTest::newRow("below the range") << -5L << 87L << 0;
+        QTest::newRow("above the range") << 90L << 87L << 15;
+        QTest::newRow("empty range") << 5L << 0L << 0;
+    }
+
+    void rawValuesScaleToNearestLevel() {
+        QFETCH(long, raw);
+        QFETCH(long, max);
+        QFETCH(int, level);
+        QCOMPARE(volume::levelFromRaw(raw, 0, max), level);
+    }
+
+    void inMemoryFallbackStartsAtCCAndKeepsWrites() {
+        EmulatedMixer mixer(std::make_unique<volume::InMemoryMasterVolume>());
+        QVERIFY(mixer.Out32(IndexPort, 0x22));
+        QCOMPARE(mixer.Inp32(DataPort), std::optional<std::int16_t>(0xCC));
+        QVERIFY(mixer.Out32(DataPort, 0x5E));
+        QCOMPARE(mixer.Inp32(DataPort), std::optional<std::int16_t>(0x5E));
+
+        volume::InMemoryMasterVolume direct;
+        QVERIFY(direct.setLevels({-3, 40}));
+        QCOMPARE(direct.levels(), std::optional<StereoLevels>(StereoLevels{0, 15}));
+    }
+
+    // What a user without a mixer sees: the head starts at 12 and the buttons move it.
+    void buttonsWorkOnTheFallback() {
+        EmulatedMixer mixer(std::make_unique<volume::InMemoryMasterVolume>());
+        volume::MasterVolume volume(mixer);
+        volume.InitVolumeScale();
+        QVERIFY(volume.VolumeStatus());
+        QCOMPARE(volume.headX(), 76);
+        QVERIFY(volume.Plusbutton_Click());
+        QVERIFY(volume.Plusbutton_Click());
+        QCOMPARE(volume.headX(), 89);
+        QCOMPARE(mixer.master().levels(), std::optional<StereoLevels>(StereoLevels{14, 14}));
+    }
+
+    void unknownCardFallsBackToMemory() {
+        auto master = volume::openSystemMasterVolume("horatell_no_such_card");
+        QVERIFY(dynamic_cast<volume::InMemoryMasterVolume*>(master.get()));
+        QCOMPARE(master->levels(), std::optional<StereoLevels>(StereoLevels{12, 12}));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestEmulatedMixer)
+#include "test_emulated_mixer.moc"
