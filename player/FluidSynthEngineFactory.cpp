@@ -1,0 +1,33 @@
+#include "FluidSynthEngineFactory.h"
+
+#include "AlsaPcmSink.h"
+#include "FluidSynthEngine.h"
+#include "SoundFontChoice.h"
+#include "SynthHost.h"
+
+namespace player {
+
+FluidSynthEngineFactory::FluidSynthEngineFactory(std::string programFolder)
+    : FluidSynthEngineFactory(std::move(programFolder), sound::AlsaPcmSink::defaultDevice(),
+                              systemSoundFonts()) {}
+
+FluidSynthEngineFactory::FluidSynthEngineFactory(std::string programFolder,
+                                                 sound::PcmSinkFactory output,
+                                                 std::vector<std::string> systemFonts)
+    : programFolder_(std::move(programFolder)),
+      output_(std::move(output)),
+      systemFonts_(std::move(systemFonts)) {}
+
+FluidSynthEngineFactory::~FluidSynthEngineFactory() = default;
+
+std::shared_ptr<MediaEngine> FluidSynthEngineFactory::create() {
+    if (!host_) {
+        host_ = SynthHost::create(programFolder_, systemFonts_, output_);
+        if (!host_) {
+            return nullptr;
+        }
+    }
+    return std::make_shared<FluidSynthEngine>(host_);
+}
+
+}  // namespace player

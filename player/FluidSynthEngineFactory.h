@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MediaEngine.h"
+#include "PcmSink.h"
+
+namespace player {
+
+class SynthHost;
+
+// Makes FluidSynth engine objects that share one synthesizer, made with the first engine
+// and kept by this factory and its engines: the soundfont is read once, however many
+// songs follow. The soundfont is the first .sf2 or .sf3 in the program folder, else the
+// first of the system fonts present.
+class FluidSynthEngineFactory : public MediaEngineFactory {
+  public:
+    // Plays through the default sound device, or unheard in real time without one.
+    explicit FluidSynthEngineFactory(std::string programFolder);
+    // Plays through the outputs `output` makes, with the system fonts given.
+    FluidSynthEngineFactory(std::string programFolder, sound::PcmSinkFactory output,
+                            std::vector<std::string> systemFonts);
+    ~FluidSynthEngineFactory() override;
+
+    // A new engine; null only when FluidSynth cannot make a synthesizer. Without any
+    // soundfont the engine exists but refuses every file.
+    std::shared_ptr<MediaEngine> create() override;
+
+  private:
+    std::string programFolder_;
+    sound::PcmSinkFactory output_;
+    std::vector<std::string> systemFonts_;
+    std::shared_ptr<SynthHost> host_;
+};
+
+}  // namespace player

@@ -1,0 +1,460 @@
+// The FluidSynth engine with the real synthesizer and the small General MIDI soundfont,
+// on songs the test writes. A stand-in for the sound device paces the frames in real
+// time and records how loud each block was.
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "FluidSynthEngineFactory.h"
+#include "SilentPcmSink.h"
+#include "SoundFontChoice.h"
+
+using Bytes = std::vector<std::uint8_t>;
+Q_DECLARE_METATYPE(Bytes)
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+const char* const kSmallFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+// Block peaks in 16-bit units. The synth's notes peak in the hundreds; its silence is
+// dither noise of a few units, and a reverb's last echo dies away below 50 (-56 dB).
+constexpr int kAudible = 200;
+constexpr int kInaudible = 50;
+
+// What reached the device: the loudest sample of every block, one list per time the
+// device was opened, and when the first audible frame arrived.
+struct Tally {
+    std::mutex lock;
+    std::vector<std::vector<int>> openings;
+    Clock::time_point firstSound;
+    bool sounded = false;
+    std::atomic<std::int64_t> frames{0};
+
+    std::vector<int> peaks(std::size_t opening) {
+        std::lock_guard guard(lock);
+        return opening < openings.size() ? openings[opening] : std::vector<int>();
+    }
+    std::size_t openCount() {
+        std::lock_guard guard(lock);
+        return openings.size();
+    }
+};
+
+class TallySink : public sound::PcmSink {
+  public:
+    TallySink(std::shared_ptr<Tally> tally, bool deviceExists)
+        : tally_(std::move(tally)), deviceExists_(deviceExists) {}
+    bool open(int rate, int channels) override {
+        if (!deviceExists_) {
+            return false;
+        }
+        std::lock_guard guard(tally_->lock);
+        tally_->openings.emplace_back();
+        channels_ = channels;
+        return pace_.open(rate, channels);
+    }
+    bool write(std::span<const std::int16_t> interleaved) override {
+        int peak = 0;
+        for (std::int16_t sample : interleaved) {
+            peak = std::max(peak, std::abs(int(sample)));
+        }
+        {
+            std::lock_guard guard(tally_->lock);
+            tally_->openings.back().push_back(peak);
+            if (peak > 0 && !tally_->sounded) {
+                tally_->sounded = true;
+                tally_->firstSound = Clock::now();
+            }
+        }
+        tally_->frames += std::int64_t(interleaved.size()) / channels_;
+        return pace_.write(interleaved);
+    }
+    void drain() override { pace_.drain(); }
+    void discard() override { pace_.discard(); }
+    std::size_t heldFrames() override { return pace_.heldFrames(); }
+    void close() override { pace_.close(); }
+
+  private:
+    std::shared_ptr<Tally> tally_;
+    bool deviceExists_;
+    int channels_ = 2;
+    sound::SilentPcmSink pace_;
+};
+
+// A format 0 Standard MIDI File at 480 ticks per quarter from (tick, message) pairs;
+// the track ends at `endTick`.
+struct Event {
+    std::uint32_t tick;
+    Bytes message;
+};
+
+Bytes midiSong(std::vector<Event> events, std::uint32_t endTick) {
+    events.push_back({endTick, {0xff, 0x2f, 0x00}});
+    std::stable_sort(events.begin(), events.end(),
+                     [](const Event& a, const Event& b) { return a.tick < b.tick; });
+    Bytes track;
+    std::uint32_t now = 0;
+    for (const Event& event : events) {
+        std::uint32_t delta = event.tick - now;
+        now = event.tick;
+        Bytes quantity{std::uint8_t(delta & 0x7f)};
+        while ((delta >>= 7) != 0) {
+            quantity.insert(quantity.begin(), std::uint8_t(0x80 | (delta & 0x7f)));
+        }
+        track.insert(track.end(), quantity.begin(), quantity.end());
+        track.insert(track.end(), event.message.begin(), event.message.end());
+    }
+    Bytes file{'M', 'T', 'h', 'd',      0,          0,   0,   6,   0,
+               0,   0,   1,   480 >> 8, 480 & 0xff, 'M', 'T', 'r', 'k'};
+    const auto size = std::uint32_t(track.size());
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        file.push_back(std::uint8_t(size >> shift));
+    }
+    file.insert(file.end(), track.begin(), track.end());
+    return file;
+}
+
+Bytes tempo(std::uint32_t microsecondsPerQuarter) {
+    return {0xff,
+            0x51,
+            0x03,
+            std::uint8_t(microsecondsPerQuarter >> 16),
+            std::uint8_t(microsecondsPerQuarter >> 8),
+            std::uint8_t(microsecondsPerQuarter)};
+}
+Bytes noteOn(int key) {
+    return {0x90, std::uint8_t(key), 100};
+}
+Bytes noteOff(int key) {
+    return {0x80, std::uint8_t(key), 0};
+}
+
+// Three piano notes, the last at a slower tempo: 1.0 s + 0.75 s.
+Bytes shortSong() {
+    return midiSong({{0, tempo(500000)},
+                     {0, {0xc0, 0}},
+                     {0, noteOn(60)},
+                     {480, noteOff(60)},
+                     {480, noteOn(64)},
+                     {960, noteOff(64)},
+                     {960, tempo(750000)},
+                     {960, noteOn(67)},
+                     {1440, noteOff(67)}},
+                    1440);
+}
+constexpr double kShortSongSeconds = 1.75;
+
+// One organ chord held for 20 s.
+Bytes longChord() {
+    return midiSong({{0, {0xc0, 19}}, {0, noteOn(48)}, {0, noteOn(55)}, {0, noteOn(60)}}, 480 * 40);
+}
+
+// Half a second of nothing, then a note.
+Bytes lateNote() {
+    return midiSong({{480, noteOn(72)}, {960, noteOff(72)}}, 960);
+}
+
+void wait(std::chrono::milliseconds span) {
+    std::this_thread::sleep_for(span);
+}
+
+long residentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::atol(line.c_str() + 6);
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+class TestFluidSynthEngine : public QObject {
+    Q_OBJECT
+
+  private:
+    QTemporaryDir programFolder_;
+    QTemporaryDir songs_;
+    std::shared_ptr<Tally> tally_;
+    std::unique_ptr<player::FluidSynthEngineFactory> factory_;
+
+    std::string writeSong(const QString& name, const Bytes& bytes) {
+        const std::string path = songs_.filePath(name).toStdString();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return path;
+    }
+
+    std::shared_ptr<player::MediaEngine> engineWith(const Bytes& song) {
+        auto engine = factory_->create();
+        if (engine && !engine->RenderFile(writeSong("song.mid", song))) {
+            engine.reset();
+        }
+        return engine;
+    }
+
+    sound::PcmSinkFactory tallyOutput(bool deviceExists) {
+        return [tally = tally_, deviceExists] {
+            return std::make_unique<TallySink>(tally, deviceExists);
+        };
+    }
+
+  private slots:
+    void initTestCase() {
+        if (!QFile::exists(kSmallFont)) {
+            QSKIP("the small General MIDI soundfont is not installed");
+        }
+        QVERIFY(programFolder_.isValid() && songs_.isValid());
+        // The program folder's own soundfont wins over the system's (large) one.
+        QVERIFY(QFile::link(kSmallFont, programFolder_.filePath("TimGM6mb.sf2")));
+    }
+
+    void init() {
+        tally_ = std::make_shared<Tally>();
+        factory_ = std::make_unique<player::FluidSynthEngineFactory>(
+            programFolder_.path().toStdString(), tallyOutput(true), player::systemSoundFonts());
+    }
+
+    void cleanup() { factory_.reset(); }
+
+    void soundFontChoice() {
+        QTemporaryDir folder;
+        const QByteArray soundFont("RIFF\x10\0\0\0sfbkLIST", 16);
+        auto put = [&](const QString& name, const QByteArray& bytes) {
+            QFile file(folder.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        };
+        put("b.sf2", soundFont);
+        put("A.SF3", soundFont);
+        put("a.sf2", "not a soundfont at all");
+        put("0.txt", soundFont);
+        const std::vector<std::string> candidates = player::soundFontCandidates(
+            folder.path().toStdString(), {kSmallFont, "/nonexistent/x.sf2"});
+        const std::vector<std::string> expected = {folder.filePath("A.SF3").toStdString(),
+                                                   folder.filePath("b.sf2").toStdString(),
+                                                   kSmallFont};
+        QVERIFY(candidates == expected);
+    }
+
+    void refusesUnplayableFiles_data() {
+        QTest::addColumn<Bytes>("bytes");
+        const Bytes song = shortSong();
+        QTest::newRow("missing") << Bytes();
+        QTest::newRow("empty") << Bytes{};
+        QTest::newRow("garbage") << Bytes(3000, 0x5a);
+        QTest::newRow("truncated") << Bytes(song.begin(), song.begin() + song.size() / 2);
+        QTest::newRow("a wave file") << Bytes{'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E',
+                                              'f', 'm', 't', ' ', 16, 0, 0, 0, 1,   0,   1,   0};
+    }
+
+    void refusesUnplayableFiles() {
+        QFETCH(Bytes, bytes);
+        auto engine = factory_->create();
+        QVERIFY(engine);
+        const std::string path = QTest::currentDataTag() == QByteArray("missing")
+                                     ? songs_.filePath("absent.mid").toStdString()
+                                     : writeSong("bad.mid", bytes);
+        QVERIFY(!engine->RenderFile(path));
+        QVERIFY(!engine->Run());
+        QCOMPARE(engine->Duration(), 0.0);
+        QCOMPARE(tally_->openCount(), std::size_t(0));
+    }
+
+    void withoutSoundFontRefusesEveryFile() {
+        QTemporaryDir emptyFolder;
+        player::FluidSynthEngineFactory factory(emptyFolder.path().toStdString(), tallyOutput(true),
+                                                {});
+        auto engine = factory.create();
+        QVERIFY(engine);
+        QVERIFY(!engine->RenderFile(writeSong("good.mid", shortSong())));
+    }
+
+    void loadsStoppedAtTheBeginning() {
+        auto engine = engineWith(shortSong());
+        QVERIFY(engine);
+        QVERIFY(qAbs(engine->Duration() - kShortSongSeconds) < 0.001);
+        wait(200ms);
+        QCOMPARE(engine->CurrentPosition(), 0.0);
+        QCOMPARE(tally_->frames.load(), std::int64_t(0));
+    }
+
+    void positionFollowsThePlaying_data() {
+        QTest::addColumn<bool>("deviceExists");
+        QTest::newRow("through the device") << true;
+        QTest::newRow("no device: silent output") << false;
+    }
+
+    // The position runs in real time, freezes on Stop, resumes on Run, passes the
+    // duration at the song's end and keeps growing after the synthesizer has finished.
+    void positionFollowsThePlaying() {
+        QFETCH(bool, deviceExists);
+        factory_ = std::make_unique<player::FluidSynthEngineFactory>(
+            programFolder_.path().toStdString(), tallyOutput(deviceExists),
+            player::systemSoundFonts());
+        auto engine = engineWith(shortSong());
+        QVERIFY(engine);
+        engine->Stop();  // harmless before playing
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(engine->Run());
+        QVERIFY(engine->Run());  // harmless while playing
+        wait(800ms);
+        const double early = engine->CurrentPosition();
+        QVERIFY2(qAbs(early - clock.elapsed() / 1000.0) < 0.15, qPrintable(QString::number(early)));
+
+        engine->Stop();
+        const double stopped = engine->CurrentPosition();
+        QVERIFY(stopped >= early - 0.01);
+        wait(400ms);
+        engine->Stop();
+        QCOMPARE(engine->CurrentPosition(), stopped);
+
+        clock.restart();
+        QVERIFY(engine->Run());
+        while (engine->CurrentPosition() < engine->Duration() && clock.elapsed() < 3000) {
+            wait(20ms);
+        }
+        const double remaining = kShortSongSeconds - stopped;
+        QVERIFY2(qAbs(clock.elapsed() / 1000.0 - remaining) < 0.15,
+                 qPrintable(QString("reached the end after %1 s of %2 s")
+                                .arg(clock.elapsed() / 1000.0)
+                                .arg(remaining)));
+        if (deviceExists) {
+            const std::vector<int> peaks = tally_->peaks(1);
+            QVERIFY(
+                std::any_of(peaks.begin(), peaks.end(), [](int peak) { return peak > kAudible; }));
+        }
+        // The synthesizer finishes a few seconds after the last event; the position
+        // keeps running through that and after it.
+        wait(3500ms);
+        const double late = engine->CurrentPosition();
+        QVERIFY2(qAbs(late - (stopped + clock.elapsed() / 1000.0)) < 0.2,
+                 qPrintable(QString::number(late)));
+        wait(300ms);
+        QVERIFY(engine->CurrentPosition() > late + 0.2);
+
+        // Stopped after the end, it freezes; run again, it starts over.
+        engine->Stop();
+        const double after = engine->CurrentPosition();
+        wait(200ms);
+        QCOMPARE(engine->CurrentPosition(), after);
+        QVERIFY(engine->Run());
+        wait(300ms);
+        QVERIFY(engine->CurrentPosition() < 0.5);
+    }
+
+    void releaseIsPromptAndSilent() {
+        auto engine = engineWith(longChord());
+        QVERIFY(engine);
+        QVERIFY(engine->Run());
+        wait(300ms);
+        QElapsedTimer clock;
+        clock.start();
+        engine.reset();
+        QVERIFY2(clock.elapsed() < 200, qPrintable(QString::number(clock.elapsed())));
+        const std::int64_t frames = tally_->frames;
+        wait(200ms);
+        QCOMPARE(tally_->frames.load(), frames);
+    }
+
+    // As the program changes songs: the next engine loads while the last one plays, the
+    // last one is released, then the next runs, from its beginning, with nothing of the
+    // old song sounding on.
+    void nextEngineStartsCleanFromTheBeginning() {
+        auto first = engineWith(longChord());
+        QVERIFY(first && first->Run());
+        wait(500ms);
+        auto second = engineWith(lateNote());
+        QVERIFY(second);
+        first.reset();
+        QVERIFY(second->Run());
+        wait(300ms);
+        QVERIFY(qAbs(second->CurrentPosition() - 0.3) < 0.1);
+        wait(500ms);
+        QCOMPARE(tally_->openCount(), std::size_t(2));
+        const std::vector<int> peaks = tally_->peaks(1);
+        const std::size_t silentBlocks = 0.4 * 44100 / 512;
+        QVERIFY(peaks.size() > silentBlocks);
+        QVERIFY(std::all_of(peaks.begin(), peaks.begin() + silentBlocks,
+                            [](int peak) { return peak < kInaudible; }));
+        QVERIFY(std::any_of(peaks.begin() + silentBlocks, peaks.end(),
+                            [](int peak) { return peak > kAudible; }));
+    }
+
+    // With the large system soundfont: how long from create to the first audible frame,
+    // for the first song and a later one, and what the loaded font costs in memory.
+    void startLatencyAndMemoryWithTheLargeFont() {
+        const std::string font = player::systemSoundFonts().front();
+        if (!QFile::exists(QString::fromStdString(font))) {
+            QSKIP("the large General MIDI soundfont is not installed");
+        }
+        QTemporaryDir noFonts;
+        const long before = residentKilobytes();
+        player::FluidSynthEngineFactory factory(noFonts.path().toStdString(), tallyOutput(true),
+                                                {font});
+        // Each song sets up four instruments none of the others uses, so that every start
+        // reads new samples from the font.
+        const int programs[3][4] = {{0, 24, 32, 48}, {40, 56, 66, 73}, {19, 11, 60, 80}};
+        std::vector<std::string> paths;
+        for (const auto& songPrograms : programs) {
+            std::vector<Event> events;
+            for (std::uint8_t channel = 0; channel < 4; ++channel) {
+                events.push_back(
+                    {0, {std::uint8_t(0xc0 | channel), std::uint8_t(songPrograms[channel])}});
+                events.push_back(
+                    {0, {std::uint8_t(0x90 | channel), std::uint8_t(60 + 4 * channel), 100}});
+            }
+            paths.push_back(
+                writeSong(QString("song%1.mid").arg(paths.size()), midiSong(events, 960)));
+        }
+        std::vector<double> latencies;
+        std::shared_ptr<player::MediaEngine> engine;
+        for (const std::string& path : paths) {
+            const auto start = Clock::now();
+            auto next = factory.create();
+            QVERIFY(next && next->RenderFile(path));
+            engine = next;  // releases the one before, as the program does
+            {
+                std::lock_guard guard(tally_->lock);
+                tally_->sounded = false;
+            }
+            QVERIFY(engine->Run());
+            for (bool sounded = false; !sounded && Clock::now() - start < 2s; wait(1ms)) {
+                std::lock_guard guard(tally_->lock);
+                sounded = tally_->sounded;
+            }
+            std::lock_guard guard(tally_->lock);
+            QVERIFY(tally_->sounded);
+            latencies.push_back(
+                std::chrono::duration<double, std::milli>(tally_->firstSound - start).count());
+            wait(300ms);
+        }
+        const long grown = residentKilobytes() - before;
+        qInfo(
+            "first sound after %.1f ms (first song), %.1f ms and %.1f ms (later songs); "
+            "resident memory grew by %ld kB",
+            latencies[0], latencies[1], latencies[2], grown);
+        QVERIFY(latencies[1] < 150 && latencies[2] < 150);
+        // Loaded whole, the font alone takes some 150 MB.
+        QVERIFY(grown < 80 * 1024);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFluidSynthEngine)
+#include "test_fluidsynth_engine.moc"
