@@ -30,7 +30,7 @@ constexpr double kCaseX = 137, kCaseY = 81;
 constexpr double kMinuteDotX = 103.3, kMinuteDotY = 52.9;
 
 // Where the window prints the digital time.
-const QRectF kReadout(110.5, 284.5, 150, 33);
+const QRectF kReadout(103.5, 284.5, 164, 33);
 
 const QColor kBrassLight(236, 200, 120);
 const QColor kBrass(176, 136, 66);
@@ -116,6 +116,18 @@ void paintDesk(QPainter& painter) {
     wood.setColorAt(0.25, QColor(30, 19, 12));
     wood.setColorAt(1.0, QColor(8, 5, 3));
     painter.fillRect(desk, wood);
+    // Faint grain running along the desk.
+    painter.setBrush(Qt::NoBrush);
+    const double grainRows[] = {326.5, 330.5, 335.5, 339.5, 344.5};
+    for (int row = 0; row < 5; ++row) {
+        QPainterPath grain;
+        grain.moveTo(desk.left(), grainRows[row]);
+        for (double x = desk.left(); x <= desk.right(); x += 4) {
+            grain.lineTo(x, grainRows[row] + 0.8 * std::sin(x / (23.0 + 7 * row) + row));
+        }
+        painter.setPen(QPen(QColor(90, 60, 38, 34 - 5 * row), 1));
+        painter.drawPath(grain);
+    }
     // The lit front edge of the desk top.
     painter.setPen(QPen(QColor(96, 66, 40), 1));
     painter.drawLine(QPointF(6, 322.5), QPointF(kWidth - 6, 322.5));
@@ -140,7 +152,7 @@ void paintFrame(QPainter& painter) {
 }
 
 void paintPlinth(QPainter& painter) {
-    const QRectF plinth(98.5, 262.5, 174, 56);
+    const QRectF plinth(93.5, 262.5, 184, 56);
     QLinearGradient body(plinth.topLeft(), plinth.bottomLeft());
     body.setColorAt(0.0, QColor(58, 54, 66));
     body.setColorAt(1.0, QColor(22, 20, 26));
@@ -148,7 +160,7 @@ void paintPlinth(QPainter& painter) {
     painter.setBrush(body);
     painter.drawRoundedRect(plinth, 5, 5);
     // A brass base plate under the plinth, resting on the desk.
-    const QRectF base(92.5, 317.5, 186, 5);
+    const QRectF base(87.5, 317.5, 196, 5);
     QLinearGradient brass(base.topLeft(), base.bottomLeft());
     brass.setColorAt(0.0, kBrassLight);
     brass.setColorAt(1.0, kBrassDark);
