@@ -29,8 +29,9 @@ constexpr double kBezelX = 128, kBezelY = 70;
 constexpr double kCaseX = 137, kCaseY = 81;
 constexpr double kMinuteDotX = 103.3, kMinuteDotY = 52.9;
 
-// Where the window prints the digital time.
-const QRectF kReadout(103.5, 284.5, 164, 33);
+// The recessed window around the digital time, which the program prints centred in
+// x 116..255, y 284..315.
+const QRectF kReadoutWindow(103.5, 284.5, 164, 33);
 
 const QColor kBrassLight(236, 200, 120);
 const QColor kBrass(176, 136, 66);
@@ -177,22 +178,19 @@ void paintCase(QPainter& painter) {
     painter.setPen(QPen(kBrassDark, 1.2));
     painter.setBrush(lacquer);
     painter.drawEllipse(ovalRect(kCaseX, kCaseY));
-    // The moonlight's sheen on the upper lacquer.
-    QRadialGradient sheen(QPointF(kCentre.x(), kCentre.y() - kCaseY + 6), 90);
+    // The moonlight's sheen on the upper lacquer: a round glow squashed flat.
+    const QPointF sheenCentre(kCentre.x(), kCentre.y() - kCaseY + 6);
+    QRadialGradient sheen(sheenCentre, 90);
     sheen.setColorAt(0.0, QColor(255, 255, 255, 46));
     sheen.setColorAt(1.0, QColor(255, 255, 255, 0));
     painter.save();
-    painter.translate(kCentre.x(), kCentre.y() - kCaseY + 6);
+    painter.setClipPath(ovalPath(kCaseX - 1, kCaseY - 1));
+    painter.translate(sheenCentre);
     painter.scale(1.0, 0.22);
-    painter.translate(-kCentre.x(), -(kCentre.y() - kCaseY + 6));
-    painter.setClipPath(QTransform()
-                            .translate(kCentre.x(), kCentre.y() - kCaseY + 6)
-                            .scale(1.0, 1 / 0.22)
-                            .translate(-kCentre.x(), -(kCentre.y() - kCaseY + 6))
-                            .map(ovalPath(kCaseX - 1, kCaseY - 1)));
     painter.setPen(Qt::NoPen);
     painter.setBrush(sheen);
-    painter.drawEllipse(QPointF(kCentre.x(), kCentre.y() - kCaseY + 6), 90, 90);
+    painter.translate(-sheenCentre);
+    painter.drawEllipse(sheenCentre, 90, 90);
     painter.restore();
 }
 
@@ -287,7 +285,7 @@ void paintNumerals(QPainter& painter) {
 void paintReadoutWindow(QPainter& painter) {
     painter.setPen(QPen(kBrassDark, 1));
     painter.setBrush(QColor(0, 0, 0));
-    painter.drawRoundedRect(kReadout, 4, 4);
+    painter.drawRoundedRect(kReadoutWindow, 4, 4);
 }
 
 // Everything inside the dial's rim line becomes pure black, whatever the
