@@ -1,5 +1,7 @@
 #include "Label.h"
 
+#include <QEvent>
+
 namespace toolkit {
 
 Label::Label(QWidget* parent) : QLabel(parent) {}
@@ -17,6 +19,14 @@ void Label::setCaption(const QString& caption) {
     }
     setText(caption);
     if (autoSize_) {
+        adjustSize();
+    }
+}
+
+void Label::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    // The layout's fonts are mapped after the form is built: size to the new font.
+    if (autoSize_ && event->type() == QEvent::FontChange) {
         adjustSize();
     }
 }

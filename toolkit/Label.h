@@ -15,6 +15,9 @@ public:
     void setCaption(const QString& caption);
     QString caption() const { return text(); }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     bool autoSize_ = false;
 };

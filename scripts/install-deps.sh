@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Horatell needs to build, run and be tested.
+# Usage: install-deps.sh [run|test]   (test adds the tools of the headless tests)
+set -euo pipefail
+
+build_and_run=(
+    cmake g++ make pkg-config
+    qt6-base-dev qt6-base-dev-tools
+    libsndfile1-dev libasound2-dev libasound2-plugins libfluidsynth-dev libxcb1-dev
+    fluid-soundfont-gm fonts-dejavu-core fonts-dejavu-extra
+)
+test_tools=(
+    xvfb xauth xdotool x11-utils faketime imagemagick
+    pulseaudio pulseaudio-utils sox
+    clang libclang-rt-14-dev
+)
+
+packages=("${build_and_run[@]}")
+if [ "${1:-run}" = test ]; then
+    packages+=("${test_tools[@]}")
+fi
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$package")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+    sudo=(sudo)
+fi
+echo "Installing: ${missing[*]}"
+"${sudo[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,119 @@
+# Helpers for driving the real program under Xvfb. Source this file; every process it
+# starts is stopped by its id in cleanup_all (installed as an EXIT trap by e2e_init).
+
+E2E_PIDS=()
+E2E_DIR=
+E2E_FAILURES=0
+
+e2e_init() {
+    E2E_DIR=$(mktemp -d /tmp/horatell-e2e.XXXXXX)
+    trap cleanup_all EXIT
+    unset QT_QPA_PLATFORM
+    export LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC
+}
+
+cleanup_all() {
+    local pid
+    for pid in "${E2E_PIDS[@]}"; do
+        kill -TERM "$pid" 2>/dev/null
+    done
+    for pid in "${E2E_PIDS[@]}"; do
+        wait "$pid" 2>/dev/null
+    done
+    E2E_PIDS=()
+    if declare -F stop_private_pulse >/dev/null; then
+        stop_private_pulse
+    fi
+    [ -n "$E2E_DIR" ] && [ -z "${E2E_KEEP:-}" ] && rm -rf "$E2E_DIR"
+}
+
+fail() {
+    echo "FAIL: $*"
+    E2E_FAILURES=$((E2E_FAILURES + 1))
+}
+
+pass() { echo "PASS: $*"; }
+
+# Starts Xvfb on a free display and exports DISPLAY.
+start_xvfb() {
+    local display
+    for display in $(seq 90 140); do
+        [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ] && continue
+        Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$E2E_DIR/xvfb.log" 2>&1 &
+        E2E_PIDS+=($!)
+        export DISPLAY=":$display"
+        local tries
+        for tries in $(seq 50); do
+            xdpyinfo >/dev/null 2>&1 && return 0
+            sleep 0.1
+        done
+        echo "Xvfb did not start on :$display" >&2
+        return 1
+    done
+    return 1
+}
+
+# Starts the program with the time of day frozen at the given clock time (the timers
+# still run) or, with "running", starting there and moving on.
+#   start_program BINARY "2026-12-12 10:23:45" [frozen|running]
+start_program() {
+    local binary=$1 when=$2 mode=${3:-frozen}
+    local preload
+    preload=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
+    if [ "$mode" = running ]; then
+        env LD_PRELOAD="$preload" FAKETIME="@$when" "$binary" >"$E2E_DIR/program.log" 2>&1 &
+    else
+        env LD_PRELOAD="$preload" FAKETIME="$when" FAKETIME_DONT_FAKE_MONOTONIC=1 \
+            "$binary" >"$E2E_DIR/program.log" 2>&1 &
+    fi
+    PROGRAM_PID=$!
+    E2E_PIDS+=("$PROGRAM_PID")
+}
+
+# Waits for the clock window and sets WIN_ID, WIN_X, WIN_Y, WIN_W, WIN_H.
+find_window() {
+    local tries
+    for tries in $(seq 100); do
+        WIN_ID=$(xdotool search --onlyvisible --name '^Horatell' 2>/dev/null | head -n 1)
+        if [ -n "$WIN_ID" ]; then
+            eval "$(xdotool getwindowgeometry --shell "$WIN_ID")"
+            WIN_X=$X WIN_Y=$Y WIN_W=$WIDTH WIN_H=$HEIGHT
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+screenshot() { import -window root "$1" 2>/dev/null; }
+
+# Prints "R,G,B" of a screen pixel in a screenshot.
+pixel_of() {
+    local file=$1 x=$2 y=$3
+    convert "$file" -format "%[fx:int(255*p{$x,$y}.r)],%[fx:int(255*p{$x,$y}.g)],%[fx:int(255*p{$x,$y}.b)]" info:
+}
+
+# Clicks at a point of the window.
+click_in_window() {
+    xdotool mousemove $((WIN_X + $1)) $((WIN_Y + $2)) click 1
+}
+
+# Waits up to N seconds for a process to end; true when it ended.
+wait_for_exit() {
+    local pid=$1 seconds=$2 tries
+    for tries in $(seq $((seconds * 10))); do
+        kill -0 "$pid" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+e2e_finish() {
+    if [ "$E2E_FAILURES" -eq 0 ]; then
+        echo "all checks passed"
+        return 0
+    fi
+    echo "$E2E_FAILURES check(s) failed; program log:"
+    cat "$E2E_DIR/program.log" 2>/dev/null
+    return 1
+}
