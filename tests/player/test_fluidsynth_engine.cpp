@@ -167,6 +167,13 @@ Bytes lateNote() {
     return midiSong({{480, noteOn(72)}, {960, noteOff(72)}}, 960);
 }
 
+// Sanitizers' shadow memory swamps any measure of resident memory.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 void wait(std::chrono::milliseconds span) {
     std::this_thread::sleep_for(span);
 }
@@ -452,7 +459,7 @@ class TestFluidSynthEngine : public QObject {
             latencies[0], latencies[1], latencies[2], grown);
         QVERIFY(latencies[1] < 150 && latencies[2] < 150);
         // Loaded whole, the font alone takes some 150 MB.
-        QVERIFY(grown < 80 * 1024);
+        QVERIFY(kSanitized || grown < 80 * 1024);
     }
 };
 
