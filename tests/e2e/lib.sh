@@ -117,3 +117,21 @@ e2e_finish() {
     cat "$E2E_DIR/program.log" 2>/dev/null
     return 1
 }
+
+# Records the test sink's monitor (raw 16-bit mono, 44100 Hz) into a file; a low-latency
+# reader keeps the null sink from delaying every stream.
+start_recording() {
+    parec --device="$HORATELL_TEST_SINK.monitor" --format=s16le --rate=44100 --channels=1 \
+        --latency-msec=10 >"$1" 2>/dev/null &
+    RECORDER_PID=$!
+    E2E_PIDS+=("$RECORDER_PID")
+}
+
+stop_recording() {
+    kill -TERM "$RECORDER_PID" 2>/dev/null
+    wait "$RECORDER_PID" 2>/dev/null
+}
+
+# Prints the onset lines of a recording: "onset START END PEAK" (END counts back from
+# the moment recording stopped, the time that is reliable).
+onsets_of() { "$ENVELOPE" "$@" | grep '^onset'; }

@@ -1,7 +1,8 @@
 // Reads a recording (raw 16-bit little-endian mono at 44100 Hz, as parec writes it)
 // and prints where sounds begin: one line "onset START_S END_S PEAK_DB" for each rise
 // from silence, times from the recording's start and back from its end, then a line
-// "length S" and "loud S" (seconds louder than the silence threshold).
+// "length S" and "loud S" (seconds louder than the silence threshold). A line
+// "offset START_S END_S" marks where each sound has died away.
 //   sound_envelope FILE [ON_DB] [OFF_DB] [QUIET_MS]
 #include <cmath>
 #include <cstdint>
@@ -30,7 +31,8 @@ int main(int argc, char* argv[]) {
     const double length = static_cast<double>(samples.size()) / Rate;
 
     bool sounding = false;
-    double quietSince = 0;
+    bool armed = true;    // silent long enough for the next rise to count as a new sound
+    double silentMs = 0;  // length of the run of silent windows so far
     double loud = 0;
     for (std::size_t start = 0; start + Window <= samples.size(); start += Window) {
         double sum = 0;
@@ -45,14 +47,20 @@ int main(int argc, char* argv[]) {
         if (db > offDb) {
             loud += 0.01;
         }
-        if (!sounding && db > onDb && (t - quietSince) * 1000 >= quietMs) {
-            sounding = true;
-            std::printf("onset %.3f %.3f %.1f\n", t, length - t, 20 * std::log10(peak + 1e-12));
-        } else if (sounding && db < offDb) {
-            sounding = false;
-            quietSince = t;
-        } else if (!sounding && db >= offDb) {
-            quietSince = t;  // not yet quiet long enough
+        if (db < offDb) {
+            silentMs += 10;
+            if (sounding) {
+                sounding = false;
+                std::printf("offset %.3f %.3f\n", t, length - t);
+            }
+            armed = armed || silentMs >= quietMs;
+        } else {
+            silentMs = 0;
+            if (!sounding && armed && db > onDb) {
+                sounding = true;
+                armed = false;
+                std::printf("onset %.3f %.3f %.1f\n", t, length - t, 20 * std::log10(peak + 1e-12));
+            }
         }
     }
     std::printf("length %.3f\nloud %.2f\n", length, loud);
