@@ -2,7 +2,8 @@
 // and prints where sounds begin: one line "onset START_S END_S PEAK_DB" for each rise
 // from silence, times from the recording's start and back from its end, then a line
 // "length S" and "loud S" (seconds louder than the silence threshold). A line
-// "offset START_S END_S" marks where each sound has died away.
+// "offset START_S END_S" marks where each sound has died away, and "last_loud START_S
+// END_S" where the last sound ended.
 //   sound_envelope FILE [ON_DB] [OFF_DB] [QUIET_MS]
 #include <cmath>
 #include <cstdint>
@@ -34,6 +35,7 @@ int main(int argc, char* argv[]) {
     bool armed = true;    // silent long enough for the next rise to count as a new sound
     double silentMs = 0;  // length of the run of silent windows so far
     double loud = 0;
+    double lastLoud = 0;
     for (std::size_t start = 0; start + Window <= samples.size(); start += Window) {
         double sum = 0;
         double peak = 0;
@@ -46,6 +48,7 @@ int main(int argc, char* argv[]) {
         const double t = static_cast<double>(start) / Rate;
         if (db > offDb) {
             loud += 0.01;
+            lastLoud = t + 0.01;
         }
         if (db < offDb) {
             silentMs += 10;
@@ -63,6 +66,6 @@ int main(int argc, char* argv[]) {
             }
         }
     }
-    std::printf("length %.3f\nloud %.2f\n", length, loud);
+    std::printf("length %.3f\nloud %.2f\nlast_loud %.3f %.3f\n", length, loud, lastLoud, length - lastLoud);
     return 0;
 }
