@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The real program steps the system's master volume: while a song plays, the plus
+# picture raises the sound server's sink volume by one level and minus brings it back.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+source "$here/private-pulse.sh"
+binary=$1
+
+e2e_init
+start_private_pulse "$E2E_DIR/pulse" || { echo "no private PulseAudio server"; exit 1; }
+start_xvfb || exit 1
+# Level 8 of 15 on both channels: 8 * 65536 / 15, rounded.
+pactl set-sink-volume "$HORATELL_TEST_SINK" 34953 34953
+sink_volume() { pactl get-sink-volume "$HORATELL_TEST_SINK" | awk 'NR == 1 { print $3 "/" $10 }'; }
+before=$(sink_volume)
+
+start_program "$binary" "2026-12-12 10:05:30"
+find_window || { fail "no window appeared"; e2e_finish; exit 1; }
+click_in_window $((328 + 17)) $((150 + 12))
+sleep 2
+
+click_in_window $((52 + 127 + 2)) $((40 + 36 + 2))
+sleep 1
+raised=$(sink_volume)
+click_in_window $((52 + 12 + 2)) $((40 + 36 + 2))
+sleep 1
+lowered=$(sink_volume)
+echo "  sink volume before $before, after plus $raised, after minus $lowered"
+[ "$raised" = "39322/39322" ] && pass "plus raises both channels one level" || fail "after plus: $raised"
+[ "$lowered" = "$before" ] && pass "minus brings it back" || fail "after minus: $lowered (before: $before)"
+
+click_in_window $((326 + 17)) $((222 + 12))
+wait_for_exit "$PROGRAM_PID" 10 && pass "exit" || fail "still running after the exit button"
+after_exit=$(sink_volume)
+[ "$after_exit" = "$before" ] && pass "the volume stays after the program ends" || fail "after exit: $after_exit"
+e2e_finish
