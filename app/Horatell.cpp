@@ -18,7 +18,9 @@
 #include "ui_Horatell.h"
 
 // Outside any namespace: the resource initialiser is declared where this is called.
-static void loadArtwork() { Q_INIT_RESOURCE(resources); }
+static void loadArtwork() {
+    Q_INIT_RESOURCE(resources);
+}
 
 namespace {
 
@@ -133,7 +135,9 @@ void Horatell::CurrentTimer_Timer() {
         fromUtf8(toolkit::regionalTimeText(services_.timeOfDay.secondsSinceMidnight())));
 }
 
-void Horatell::Pico_MouseMove() { services_.pump.pumpOnce(); }
+void Horatell::Pico_MouseMove() {
+    services_.pump.pumpOnce();
+}
 
 // ---- Clock --------------------------------------------------------------------------
 
@@ -165,7 +169,9 @@ void Horatell::Operation_Click() {
     PlaylistIndex = PlaylistIndex + 1 > 6 ? 0 : PlaylistIndex + 1;
 }
 
-void Horatell::Play() { StartPlay(); }
+void Horatell::Play() {
+    StartPlay();
+}
 
 void Horatell::StartPlay() {
     if (!startPlaySteps()) {
@@ -196,7 +202,8 @@ bool Horatell::startPlaySteps() {
     Playing = true;
     ModTimer->setEnabled(true);
     // The caption names the one song playing, whatever it showed before.
-    setWindowTitle(ApplicationTitle + QStringLiteral(" [") + fromUtf8(CurrentSong) + QStringLiteral("]"));
+    setWindowTitle(ApplicationTitle + QStringLiteral(" [") + fromUtf8(CurrentSong) +
+                   QStringLiteral("]"));
     return true;
 }
 
@@ -246,11 +253,13 @@ void Horatell::ModTimer_Timer() {
         ModTimer->setEnabled(false);
         return;
     }
-    const auto elapsed = static_cast<std::int32_t>(toolkit::roundHalfEven(MediaPosition->CurrentPosition()));
+    const auto elapsed =
+        static_cast<std::int32_t>(toolkit::roundHalfEven(MediaPosition->CurrentPosition()));
     ui->lblTimer->setCaption(fromUtf8(ToTimeValues(elapsed)));
     // Past about nine hours the slider holds at the last position it can show.
-    const std::int64_t shown = std::min<std::int64_t>(toolkit::roundHalfEven(MediaPosition->CurrentPosition()),
-                                                      std::numeric_limits<std::int16_t>::max());
+    const std::int64_t shown =
+        std::min<std::int64_t>(toolkit::roundHalfEven(MediaPosition->CurrentPosition()),
+                               std::numeric_limits<std::int16_t>::max());
     ShowTime(static_cast<std::int16_t>(shown));
 }
 
@@ -269,18 +278,29 @@ void Horatell::ShowTime(std::int16_t iDur) {
     ui->picProg->clear();
     ui->picProg->setBackColor(QColor(0, 0, 255));
     const double x = iDur / MediaPosition->Duration() * ui->picProgBack->scaleWidth();
-    ui->picProg->moveTo(static_cast<double>(static_cast<std::int32_t>(toolkit::roundHalfEven(x))), 0);
+    ui->picProg->moveTo(static_cast<double>(static_cast<std::int32_t>(toolkit::roundHalfEven(x))),
+                        0);
     services_.pump.pumpOnce();
 }
 
-void Horatell::EqualTimer1_Timer() { AnimateEqualizer1(); }
-void Horatell::EqualTimer2_Timer() { AnimateEqualizer2(); }
-void Horatell::AnimateEqualizer1() { player::drawSingleBarFrame(*ui->Equalizer1, random_); }
-void Horatell::AnimateEqualizer2() { player::drawMultiBarFrame(*ui->Equalizer2, random_); }
+void Horatell::EqualTimer1_Timer() {
+    AnimateEqualizer1();
+}
+void Horatell::EqualTimer2_Timer() {
+    AnimateEqualizer2();
+}
+void Horatell::AnimateEqualizer1() {
+    player::drawSingleBarFrame(*ui->Equalizer1, random_);
+}
+void Horatell::AnimateEqualizer2() {
+    player::drawMultiBarFrame(*ui->Equalizer2, random_);
+}
 
 // ---- Volume -------------------------------------------------------------------------
 
-void Horatell::placeVolumeHead() { ui->HeadVolume->setLeft(masterVolume.headX()); }
+void Horatell::placeVolumeHead() {
+    ui->HeadVolume->setLeft(masterVolume.headX());
+}
 
 bool Horatell::VolumeStatus() {
     const bool read = masterVolume.VolumeStatus();

@@ -2,10 +2,10 @@
 
 #include "AlsaWavePlayer.h"
 #include "EmulatedMixer.h"
-#include "SystemMasterVolume.h"
 #include "FluidSynthEngineFactory.h"
 #include "Horatell.h"
 #include "QtEventPump.h"
+#include "SystemMasterVolume.h"
 #include "SystemTimeOfDay.h"
 
 int main(int argc, char* argv[]) {

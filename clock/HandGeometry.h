@@ -24,9 +24,13 @@ Point16 handTip(double angle, double rx, double ry, double centreX, double centr
 
 // The fans of lines that make the hands: starting points off the centre, in drawing
 // order. Erasing uses its own order.
-inline constexpr std::array<Offset, 5> HourEraseOffsets{{{0, 0}, {3, 3}, {-3, -3}, {-3, 3}, {3, -3}}};
-inline constexpr std::array<Offset, 5> HourDrawOffsets{{{0, 0}, {3, -3}, {-3, 3}, {-3, -3}, {3, 3}}};
-inline constexpr std::array<Offset, 5> MinuteEraseOffsets{{{0, 0}, {2, 2}, {-2, -2}, {-2, 2}, {2, -2}}};
-inline constexpr std::array<Offset, 5> MinuteDrawOffsets{{{0, 0}, {2, -2}, {-2, 2}, {-2, -2}, {2, 2}}};
+inline constexpr std::array<Offset, 5> HourEraseOffsets{
+    {{0, 0}, {3, 3}, {-3, -3}, {-3, 3}, {3, -3}}};
+inline constexpr std::array<Offset, 5> HourDrawOffsets{
+    {{0, 0}, {3, -3}, {-3, 3}, {-3, -3}, {3, 3}}};
+inline constexpr std::array<Offset, 5> MinuteEraseOffsets{
+    {{0, 0}, {2, 2}, {-2, -2}, {-2, 2}, {2, -2}}};
+inline constexpr std::array<Offset, 5> MinuteDrawOffsets{
+    {{0, 0}, {2, -2}, {-2, 2}, {-2, -2}, {2, 2}}};
 
 }  // namespace analog

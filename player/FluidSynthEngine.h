@@ -13,7 +13,7 @@ class SynthHost;
 // comes from the program's own MIDI reader, which also decides what is playable; the
 // position is what has been heard, counted in rendered frames.
 class FluidSynthEngine : public MediaEngine {
-  public:
+public:
     explicit FluidSynthEngine(std::shared_ptr<SynthHost> host);
     // Silences and forgets the song at once.
     ~FluidSynthEngine() override;
@@ -26,7 +26,7 @@ class FluidSynthEngine : public MediaEngine {
     double Duration() const override { return duration_; }
     double CurrentPosition() const override;
 
-  private:
+private:
     void forgetSong();
 
     std::shared_ptr<SynthHost> host_;

@@ -16,7 +16,7 @@ class SynthHost;
 // songs follow. The soundfont is the first .sf2 or .sf3 in the program folder, else the
 // first of the system fonts present.
 class FluidSynthEngineFactory : public MediaEngineFactory {
-  public:
+public:
     // Plays through the default sound device, or unheard in real time without one.
     explicit FluidSynthEngineFactory(std::string programFolder);
     // Plays through the outputs `output` makes, with the system fonts given.
@@ -28,7 +28,7 @@ class FluidSynthEngineFactory : public MediaEngineFactory {
     // soundfont the engine exists but refuses every file.
     std::shared_ptr<MediaEngine> create() override;
 
-  private:
+private:
     std::string programFolder_;
     sound::PcmSinkFactory output_;
     std::vector<std::string> systemFonts_;

@@ -19,7 +19,7 @@ namespace player {
 // Songs are named by the number load() gives. All calls come from one thread (the
 // program's), apart from the render thread inside.
 class SynthHost {
-  public:
+public:
     // Null when FluidSynth cannot make a synthesizer at all. The soundfont is the first
     // of soundFontCandidates(programFolder, systemFonts) that loads; without one the host
     // exists but cannot load songs. `output` makes the sound output; where it cannot be
@@ -49,7 +49,7 @@ class SynthHost {
     // Halts the song and forgets it.
     void unload(int song);
 
-  private:
+private:
     struct State;
     explicit SynthHost(std::unique_ptr<State> state);
     std::unique_ptr<State> state_;

@@ -12,7 +12,7 @@ build_and_run=(
 test_tools=(
     xvfb xauth xdotool x11-utils faketime imagemagick
     pulseaudio pulseaudio-utils sox
-    clang libclang-rt-14-dev
+    timgm6mb-soundfont clang libclang-rt-14-dev
 )
 
 packages=("${build_and_run[@]}")

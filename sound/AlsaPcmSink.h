@@ -12,7 +12,7 @@ namespace sound {
 // PulseAudio (through the ALSA plugins) or the bare card. The buffer is kept short so
 // that stopping is heard at once.
 class AlsaPcmSink : public PcmSink {
-  public:
+public:
     explicit AlsaPcmSink(std::string deviceName = "default");
     ~AlsaPcmSink() override;
     AlsaPcmSink(const AlsaPcmSink&) = delete;
@@ -28,7 +28,7 @@ class AlsaPcmSink : public PcmSink {
     // A factory for the default device.
     static PcmSinkFactory defaultDevice();
 
-  private:
+private:
     bool recover(long error);
 
     std::string deviceName_;

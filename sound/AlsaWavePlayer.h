@@ -11,7 +11,7 @@ namespace sound {
 // once the output has played them all. Whatever cannot be decoded, or a missing
 // device, gives silence and an immediate return.
 class AlsaWavePlayer : public WavePlayer {
-  public:
+public:
     // Through the default ALSA device.
     AlsaWavePlayer();
     // Through the outputs the factory makes, one for each sound.
@@ -19,7 +19,7 @@ class AlsaWavePlayer : public WavePlayer {
 
     void play(const std::string& path) override;
 
-  private:
+private:
     PcmSinkFactory output_;
 };
 

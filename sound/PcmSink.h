@@ -11,7 +11,7 @@ namespace sound {
 // Where the players put their sound: 16-bit interleaved frames at a fixed rate, written
 // at the pace the listener hears them. One thread uses a sink at a time.
 class PcmSink {
-  public:
+public:
     virtual ~PcmSink() = default;
     // Prepares the output; false when it cannot be had (no device).
     virtual bool open(int rate, int channels) = 0;

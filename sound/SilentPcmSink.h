@@ -11,7 +11,7 @@ namespace sound {
 // card would play them, holding a short buffer ahead, so that whatever feeds it keeps
 // real time (a song still takes its length and still ends).
 class SilentPcmSink : public PcmSink {
-  public:
+public:
     explicit SilentPcmSink(std::chrono::milliseconds buffer = std::chrono::milliseconds(50));
 
     bool open(int rate, int channels) override;
@@ -23,7 +23,7 @@ class SilentPcmSink : public PcmSink {
 
     static PcmSinkFactory factory();
 
-  private:
+private:
     using Clock = std::chrono::steady_clock;
     // When the last frame written will have been heard.
     Clock::time_point heardBy() const;

@@ -13,7 +13,7 @@ namespace sound {
 // The clock's sounds: the click of the panel buttons, the quarter-hour chimes and the
 // speaking clock. Every sound plays to its end before the next step runs.
 class Sounds {
-  public:
+public:
     Sounds(WavePlayer& player, const toolkit::TimeOfDay& timeOfDay, toolkit::EventPump& pump);
 
     void setProgramFolder(const std::string& folder) { programFolder_ = folder; }
@@ -39,7 +39,7 @@ class Sounds {
     std::string LastSoundPath;
     std::array<std::string, 63> SpeechFiles;
 
-  private:
+private:
     void sayNumber(int number);
 
     WavePlayer& player_;

@@ -118,7 +118,8 @@ void PictureBox::resizeEvent(QResizeEvent* event) {
 void PictureBox::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     // A move from outside (the layout) sets the fractional position too.
-    if (static_cast<int>(roundHalfEven(left_)) != x() || static_cast<int>(roundHalfEven(top_)) != y()) {
+    if (static_cast<int>(roundHalfEven(left_)) != x() ||
+        static_cast<int>(roundHalfEven(top_)) != y()) {
         left_ = x();
         top_ = y();
     }
@@ -132,7 +133,8 @@ void PictureBox::mousePressEvent(QMouseEvent* event) {
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool click = pressed_ && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
     pressed_ = false;
     if (click) {
         emit clicked();

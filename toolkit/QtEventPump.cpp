@@ -4,6 +4,8 @@
 
 namespace toolkit {
 
-void QtEventPump::pumpOnce() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void QtEventPump::pumpOnce() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 }  // namespace toolkit

@@ -8,7 +8,8 @@ namespace toolkit {
 void SeededRandom::seed(double seedValue) {
     // Every bit of the seed counts: two starts a millisecond apart differ.
     const auto bits = std::bit_cast<std::uint64_t>(seedValue);
-    std::seed_seq sequence{static_cast<std::uint32_t>(bits), static_cast<std::uint32_t>(bits >> 32)};
+    std::seed_seq sequence{static_cast<std::uint32_t>(bits),
+                           static_cast<std::uint32_t>(bits >> 32)};
     engine_.seed(sequence);
 }
 

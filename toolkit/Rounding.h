@@ -18,6 +18,8 @@ inline std::int64_t roundHalfEven(double value) {
 }
 
 // Largest whole number not above the value.
-inline std::int64_t floorToWhole(double value) { return static_cast<std::int64_t>(std::floor(value)); }
+inline std::int64_t floorToWhole(double value) {
+    return static_cast<std::int64_t>(std::floor(value));
+}
 
 }  // namespace toolkit

@@ -5,7 +5,9 @@
 
 namespace toolkit {
 
-std::string TimeOfDay::timeText() const { return timeTextOf(secondsSinceMidnight()); }
+std::string TimeOfDay::timeText() const {
+    return timeTextOf(secondsSinceMidnight());
+}
 
 std::string timeTextOf(double secondsSinceMidnight) {
     long whole = static_cast<long>(std::floor(secondsSinceMidnight));

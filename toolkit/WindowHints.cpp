@@ -12,7 +12,8 @@ namespace toolkit {
 namespace {
 
 xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
-    const auto cookie = xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+    const auto cookie =
+        xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
     if (reply == nullptr) {
         return XCB_ATOM_NONE;
@@ -35,8 +36,9 @@ void keepOutOfTaskbar(QWidget* window) {
                                               internAtom(connection, "_NET_WM_STATE_SKIP_PAGER")};
     // Read by the window manager when the window is mapped; Qt keeps states it does
     // not manage itself when it writes its own.
-    xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, internAtom(connection, "_NET_WM_STATE"),
-                        XCB_ATOM_ATOM, 32, static_cast<uint32_t>(states.size()), states.data());
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, id,
+                        internAtom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
+                        static_cast<uint32_t>(states.size()), states.data());
     xcb_flush(connection);
 }
 

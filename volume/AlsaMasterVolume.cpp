@@ -41,7 +41,7 @@ snd_mixer_elem_t* masterElement(snd_mixer_t* handle) {
 
 // One opened mixer and its chosen element; closing it frees both.
 class AlsaMasterVolume::Mixer {
-  public:
+public:
     static std::unique_ptr<Mixer> open(const std::string& card) {
         snd_lib_error_set_handler(ignoreAlsaError);
         snd_mixer_t* handle = nullptr;
@@ -93,7 +93,7 @@ class AlsaMasterVolume::Mixer {
                setChannel(SND_MIXER_SCHN_FRONT_RIGHT, levels.right);
     }
 
-  private:
+private:
     explicit Mixer(snd_mixer_t* handle) : handle_(handle) {}
 
     std::optional<std::int16_t> channelLevel(snd_mixer_selem_channel_id_t channel) {

@@ -17,7 +17,7 @@ namespace volume {
 // The mixer is opened when first needed. When it cannot be opened, or goes away while in
 // use, the call fails and the mixer is closed; the next call tries to open it again.
 class AlsaMasterVolume : public MasterVolumeControl {
-  public:
+public:
     explicit AlsaMasterVolume(std::string card = "default");
     ~AlsaMasterVolume() override;
     AlsaMasterVolume(const AlsaMasterVolume&) = delete;
@@ -29,7 +29,7 @@ class AlsaMasterVolume : public MasterVolumeControl {
     std::optional<StereoLevels> levels() override;
     bool setLevels(StereoLevels levels) override;
 
-  private:
+private:
     class Mixer;
     std::string card_;
     std::unique_ptr<Mixer> mixer_;

@@ -21,7 +21,7 @@ namespace volume {
 // - Any other port reads UnusedPortValue and ignores writes, as an ISA bus does where no
 //   card answers (the lines float high).
 class EmulatedMixer : public PortDevice {
-  public:
+public:
     static constexpr std::int16_t OtherRegisterValue = 0x00;
     static constexpr std::int16_t UnusedPortValue = 0xFF;
 
@@ -32,7 +32,7 @@ class EmulatedMixer : public PortDevice {
 
     MasterVolumeControl& master() { return *master_; }
 
-  private:
+private:
     std::unique_ptr<MasterVolumeControl> master_;
     std::int16_t selectedRegister_ = 0x00;
 };

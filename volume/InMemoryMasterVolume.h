@@ -10,13 +10,13 @@ namespace volume {
 // usually stands, which puts the head well inside the scale so that both buttons visibly
 // move it from the first click.
 class InMemoryMasterVolume : public MasterVolumeControl {
-  public:
+public:
     static constexpr StereoLevels StartLevels{12, 12};
 
     std::optional<StereoLevels> levels() override { return levels_; }
     bool setLevels(StereoLevels levels) override;
 
-  private:
+private:
     StereoLevels levels_ = StartLevels;
 };
 

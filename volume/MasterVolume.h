@@ -14,7 +14,7 @@ namespace volume {
 // head stands on the 102 x 21 scale picture. Every operation returns false as soon as a
 // port operation fails, leaving the rest of the procedure undone.
 class MasterVolume {
-  public:
+public:
     enum class Direction : std::int16_t { Down, Up };
 
     static constexpr std::size_t ScaleEntries = 17;
@@ -42,7 +42,7 @@ class MasterVolume {
     // Head x for each position index 0..16; zero until InitVolumeScale.
     std::array<std::int16_t, ScaleEntries> VolumeScale{};
 
-  private:
+private:
     bool readLevels();
     bool writeMasterRegister();
     void placeHead();

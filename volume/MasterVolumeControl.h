@@ -9,7 +9,7 @@ namespace volume {
 // The system's master volume as two levels 0..15. Either call may fail (no mixer, or the
 // mixer went away); a failure changes nothing the caller can see.
 class MasterVolumeControl {
-  public:
+public:
     virtual ~MasterVolumeControl() = default;
     virtual std::optional<StereoLevels> levels() = 0;
     // Levels outside 0..15 are clamped.

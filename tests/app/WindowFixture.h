@@ -73,7 +73,9 @@ private:
 
 class StandInSoundDevice : public sound::WavePlayer {
 public:
-    void play(const std::string& path) override { played.push_back(path.substr(path.rfind('/') + 1)); }
+    void play(const std::string& path) override {
+        played.push_back(path.substr(path.rfind('/') + 1));
+    }
     Log played;
 };
 
@@ -121,7 +123,8 @@ private:
 struct Window {
     explicit Window(std::string folder = "/opt/horatell") : folder_(std::move(folder)) {}
     void load() {
-        window = std::make_unique<Horatell>(HoratellServices{time, device, engines, ports, pump, folder_});
+        window = std::make_unique<Horatell>(
+            HoratellServices{time, device, engines, ports, pump, folder_});
         // Tests drive every handler themselves.
         for (auto* timer : {window->HeadTimer, window->CurrentTimer}) timer->setEnabled(false);
         window->Form_Load();

@@ -52,8 +52,9 @@ void TestTransport::musicButtonWalksThePlaylist() {
         w.window->Operation_Click();
         rendered << QString::fromStdString(w.window->CurrentSong).section('/', -1);
     }
-    QCOMPARE(rendered, (QStringList{"Melodi_ett.Mid", "Melodi_två.Mid", "Melodi_tre.Mid", "Melodi_fyra.Mid",
-                                    "Melodi_fem.Mid", "Melodi_sex.Mid", "Melodi_sju.Mid", "Melodi_ett.Mid"}));
+    QCOMPARE(rendered,
+             (QStringList{"Melodi_ett.Mid", "Melodi_två.Mid", "Melodi_tre.Mid", "Melodi_fyra.Mid",
+                          "Melodi_fem.Mid", "Melodi_sex.Mid", "Melodi_sju.Mid", "Melodi_ett.Mid"}));
     QCOMPARE(w.ui().Melodi->text(), QString("Melodi ett"));
 }
 
@@ -194,8 +195,8 @@ void TestTransport::clickInsideThePressPause() {
     // first, then the play button restarts the song that is current by then.
     w.pump.pending = [&] { w.window->Operation_Click(); };
     w.window->Playbutton_Click();
-    QCOMPARE(w.log, (Log{"create 2", "release 1", "render 2 Melodi_två.Mid", "run 2", "create 3", "release 2",
-                         "render 3 Melodi_två.Mid", "run 3"}));
+    QCOMPARE(w.log, (Log{"create 2", "release 1", "render 2 Melodi_två.Mid", "run 2", "create 3",
+                         "release 2", "render 3 Melodi_två.Mid", "run 3"}));
 }
 
 void TestTransport::progressDisplay_data() {

@@ -73,7 +73,8 @@ void TestWindow::windowIsABorderlessToolWindow() {
     QVERIFY(w.window->testAttribute(Qt::WA_AlwaysShowToolTips));
     // The title letters spell the name across the face, left to right.
     QString title;
-    for (int n = 1; n <= 8; ++n) title += w.window->findChild<QLabel*>(QString("TitleLetter%1").arg(n))->text();
+    for (int n = 1; n <= 8; ++n)
+        title += w.window->findChild<QLabel*>(QString("TitleLetter%1").arg(n))->text();
     QCOMPARE(title, QString("HORATELL"));
 }
 
@@ -98,8 +99,10 @@ void TestWindow::startUp() {
 void TestWindow::programFolder_data() {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("root") << "/" << "/";
-    QTest::newRow("ordinary") << "/usr/lib/horatell" << "/usr/lib/horatell/";
+    QTest::newRow("root") << "/"
+                          << "/";
+    QTest::newRow("ordinary") << "/usr/lib/horatell"
+                              << "/usr/lib/horatell/";
 }
 
 void TestWindow::programFolder() {
@@ -117,7 +120,8 @@ void TestWindow::digitalReadout() {
     QCOMPARE(w.ui().DigitHolder->text(), QString("00:00.00"));
     w.time.set(14, 5, 9);
     w.window->CurrentTimer_Timer();
-    QCOMPARE(w.ui().DigitHolder->text().toStdString(), toolkit::regionalTimeText(14 * 3600 + 5 * 60 + 9));
+    QCOMPARE(w.ui().DigitHolder->text().toStdString(),
+             toolkit::regionalTimeText(14 * 3600 + 5 * 60 + 9));
     QVERIFY(w.ui().DigitHolder->text().contains("05:09"));
 }
 

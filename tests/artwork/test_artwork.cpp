@@ -99,7 +99,7 @@ std::vector<Pixel> bresenham(int x0, int y0, int x1, int y1) {
 class ArtworkTest : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void picturesHaveTheirSizes_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QSize>("size");

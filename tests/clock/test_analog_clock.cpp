@@ -56,7 +56,9 @@ QImage drawnAt(const QString& timeText) {
     return face->surface();
 }
 
-toolkit::Rgb pixelAt(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
+toolkit::Rgb pixelAt(const QImage& image, int x, int y) {
+    return image.pixel(x, y) & 0xFFFFFF;
+}
 
 // Bresenham with both ends, as the picture box draws.
 std::vector<std::pair<int, int>> linePixels(int x1, int y1, int x2, int y2) {
@@ -68,8 +70,14 @@ std::vector<std::pair<int, int>> linePixels(int x1, int y1, int x2, int y2) {
         pixels.emplace_back(x1, y1);
         if (x1 == x2 && y1 == y2) break;
         const int e2 = 2 * error;
-        if (e2 >= dy) { error += dy; x1 += sx; }
-        if (e2 <= dx) { error += dx; y1 += sy; }
+        if (e2 >= dy) {
+            error += dy;
+            x1 += sx;
+        }
+        if (e2 <= dx) {
+            error += dx;
+            y1 += sy;
+        }
     }
     return pixels;
 }
@@ -96,9 +104,12 @@ void TestAnalogClock::handTipsOnScreen_data() {
     QTest::addColumn<QPoint>("hourTip");
     QTest::addColumn<QPoint>("minuteTip");
     QTest::addColumn<QPoint>("secondTip");
-    QTest::newRow("03:00:00") << "03:00:00" << QPoint(235, 213) << QPoint(185, 173) << QPoint(185, 168);
-    QTest::newRow("10:23:45") << "10:23:45" << QPoint(147, 197) << QPoint(234, 245) << QPoint(95, 213);
-    QTest::newRow("12:00:00") << "12:00:00" << QPoint(185, 188) << QPoint(185, 173) << QPoint(185, 168);
+    QTest::newRow("03:00:00") << "03:00:00" << QPoint(235, 213) << QPoint(185, 173)
+                              << QPoint(185, 168);
+    QTest::newRow("10:23:45") << "10:23:45" << QPoint(147, 197) << QPoint(234, 245)
+                              << QPoint(95, 213);
+    QTest::newRow("12:00:00") << "12:00:00" << QPoint(185, 188) << QPoint(185, 173)
+                              << QPoint(185, 168);
 }
 
 void TestAnalogClock::handTipsOnScreen() {
@@ -120,7 +131,8 @@ void TestAnalogClock::handTipsOnScreen() {
 void TestAnalogClock::hourHandLinesAtThree() {
     const QImage face = drawnAt("03:00:00");
     std::set<std::pair<int, int>> expected;
-    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{185, 213}, {188, 210}, {182, 216}, {182, 210}, {188, 216}})
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{
+             {185, 213}, {188, 210}, {182, 216}, {182, 210}, {188, 216}})
         for (const auto& pixel : linePixels(x, y, 235, 213)) expected.insert(pixel);
     std::set<std::pair<int, int>> cyan;
     for (int y = 0; y < face.height(); ++y)
@@ -160,12 +172,18 @@ void TestAnalogClock::erasesOnlyWhatMoved_data() {
     QTest::addColumn<QString>("after");
     QTest::addColumn<int>("erased");
     QTest::addColumn<int>("drawn");
-    QTest::newRow("second only") << "10:23:40" << "10:23:41" << 1 << 11;
-    QTest::newRow("all three") << "10:24:59" << "10:25:00" << 11 << 11;
-    QTest::newRow("first tick 10:23:45") << "" << "10:23:45" << 11 << 11;
-    QTest::newRow("first tick 12:03:05") << "" << "12:03:05" << 6 << 11;
-    QTest::newRow("first tick at midnight") << "" << "00:00:00" << 0 << 0;
-    QTest::newRow("same second again") << "10:23:40" << "10:23:40" << 0 << 0;
+    QTest::newRow("second only") << "10:23:40"
+                                 << "10:23:41" << 1 << 11;
+    QTest::newRow("all three") << "10:24:59"
+                               << "10:25:00" << 11 << 11;
+    QTest::newRow("first tick 10:23:45") << ""
+                                         << "10:23:45" << 11 << 11;
+    QTest::newRow("first tick 12:03:05") << ""
+                                         << "12:03:05" << 6 << 11;
+    QTest::newRow("first tick at midnight") << ""
+                                            << "00:00:00" << 0 << 0;
+    QTest::newRow("same second again") << "10:23:40"
+                                       << "10:23:40" << 0 << 0;
 }
 
 void TestAnalogClock::erasesOnlyWhatMoved() {
@@ -215,7 +233,9 @@ void TestAnalogClock::lateOrBackwardTickLeavesNoStaleHand() {
     QCOMPARE(face->surface(), drawnAt(ticks.last()));
 }
 
-void TestAnalogClock::twelveHourDial() { QCOMPARE(drawnAt("13:00:00"), drawnAt("01:00:00")); }
+void TestAnalogClock::twelveHourDial() {
+    QCOMPARE(drawnAt("13:00:00"), drawnAt("01:00:00"));
+}
 
 QTEST_MAIN(TestAnalogClock)
 #include "test_analog_clock.moc"

@@ -66,6 +66,7 @@ int main(int argc, char* argv[]) {
             }
         }
     }
-    std::printf("length %.3f\nloud %.2f\nlast_loud %.3f %.3f\n", length, loud, lastLoud, length - lastLoud);
+    std::printf("length %.3f\nloud %.2f\nlast_loud %.3f %.3f\n", length, loud, lastLoud,
+                length - lastLoud);
     return 0;
 }

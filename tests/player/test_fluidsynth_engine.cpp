@@ -54,7 +54,7 @@ struct Tally {
 };
 
 class TallySink : public sound::PcmSink {
-  public:
+public:
     TallySink(std::shared_ptr<Tally> tally, bool deviceExists)
         : tally_(std::move(tally)), deviceExists_(deviceExists) {}
     bool open(int rate, int channels) override {
@@ -87,7 +87,7 @@ class TallySink : public sound::PcmSink {
     std::size_t heldFrames() override { return pace_.heldFrames(); }
     void close() override { pace_.close(); }
 
-  private:
+private:
     std::shared_ptr<Tally> tally_;
     bool deviceExists_;
     int channels_ = 2;
@@ -194,7 +194,7 @@ long residentKilobytes() {
 class TestFluidSynthEngine : public QObject {
     Q_OBJECT
 
-  private:
+private:
     QTemporaryDir programFolder_;
     QTemporaryDir songs_;
     std::shared_ptr<Tally> tally_;
@@ -221,7 +221,7 @@ class TestFluidSynthEngine : public QObject {
         };
     }
 
-  private slots:
+private slots:
     void initTestCase() {
         if (!QFile::exists(kSmallFont)) {
             QSKIP("the small General MIDI soundfont is not installed");

@@ -54,7 +54,9 @@ private:
 };
 
 // r for which round-half-even(span * r + 1) is the level wanted.
-double forLevel(int level, double span) { return (level - 1) / span; }
+double forLevel(int level, double span) {
+    return (level - 1) / span;
+}
 
 std::vector<int> rowsIn(const std::vector<Line>& lines, toolkit::Rgb colour) {
     std::vector<int> rows;
@@ -91,14 +93,22 @@ private slots:
 void TestPlayerTexts::titleFromPath_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
-    QTest::newRow("program folder") << "/opt/horatell/Melodi_ett.Mid" << "Melodi ett";
-    QTest::newRow("swedish letter") << "/home/eva/Musik/Melodi_två.Mid" << "Melodi två";
-    QTest::newRow("no folder, 14 characters") << "Melodi_sju.Mid" << "Melodi sju";
-    QTest::newRow("12 characters") << "/tmp/Mus.Mid" << "Mus";
-    QTest::newRow("11 characters") << "/tmp/Mu.Mid" << "";
-    QTest::newRow("11 characters with å counts characters") << "/tmp/Må.Mid" << "";
-    QTest::newRow("separator last") << "/some/folder/.Mid" << "";
-    QTest::newRow("dashes") << "/opt/a-b_c-d.Mid" << "a b c d";
+    QTest::newRow("program folder") << "/opt/horatell/Melodi_ett.Mid"
+                                    << "Melodi ett";
+    QTest::newRow("swedish letter") << "/home/eva/Musik/Melodi_två.Mid"
+                                    << "Melodi två";
+    QTest::newRow("no folder, 14 characters") << "Melodi_sju.Mid"
+                                              << "Melodi sju";
+    QTest::newRow("12 characters") << "/tmp/Mus.Mid"
+                                   << "Mus";
+    QTest::newRow("11 characters") << "/tmp/Mu.Mid"
+                                   << "";
+    QTest::newRow("11 characters with å counts characters") << "/tmp/Må.Mid"
+                                                            << "";
+    QTest::newRow("separator last") << "/some/folder/.Mid"
+                                    << "";
+    QTest::newRow("dashes") << "/opt/a-b_c-d.Mid"
+                            << "a b c d";
 }
 
 void TestPlayerTexts::titleFromPath() {
@@ -193,7 +203,8 @@ void TestPlayerTexts::multiBarCounts_data() {
     QTest::addColumn<std::vector<int>>("origins");
     QTest::newRow("n 0: one bar") << 0 << std::vector<int>{1};
     QTest::newRow("n 3") << 3 << std::vector<int>{1, 9, 17, 25};
-    QTest::newRow("n 11: last two share 81") << 11 << std::vector<int>{1, 9, 17, 25, 33, 41, 49, 57, 65, 73, 81, 81};
+    QTest::newRow("n 11: last two share 81")
+        << 11 << std::vector<int>{1, 9, 17, 25, 33, 41, 49, 57, 65, 73, 81, 81};
 }
 
 void TestPlayerTexts::multiBarCounts() {
@@ -224,13 +235,15 @@ void TestPlayerTexts::multiBarHeights() {
     meter.resize(95, 40);
     LineLog log(meter);
     // n = 1; bar 0: peak 2 and level 1 (19 lines each); bar 1: peak 39 and level 20.
-    ScriptedRandom random({1 / 11.0, forLevel(2, 38), forLevel(1, 38), forLevel(39, 38), forLevel(20, 38)});
+    ScriptedRandom random(
+        {1 / 11.0, forLevel(2, 38), forLevel(1, 38), forLevel(39, 38), forLevel(20, 38)});
     player::drawMultiBarFrame(log, random);
     QCOMPARE(rowsIn(log.lines, toolkit::colourNumber(4)), rowsDown(38, 2));
     auto light = rowsIn(log.lines, toolkit::colourNumber(12));
     QCOMPARE(light.size(), std::size_t{19 + 10});
     // Where the second pass reaches as high as the first, none of the first shows.
-    for (int y = 2; y <= 38; y += 2) QCOMPARE(meter.surface().pixel(5, y) & 0xFFFFFF, toolkit::colourNumber(12));
+    for (int y = 2; y <= 38; y += 2)
+        QCOMPARE(meter.surface().pixel(5, y) & 0xFFFFFF, toolkit::colourNumber(12));
 }
 
 QTEST_MAIN(TestPlayerTexts)

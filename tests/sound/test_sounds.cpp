@@ -138,12 +138,14 @@ void TestSounds::announcement_data() {
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("09:05:07") << 9 * 3600 + 5 * 60 + 7 << 0.0
                               << QStringList{"S_Kloc_A.QVE", "S_09.QVE", "S_05.QVE", "S_07.QVE"};
-    QTest::newRow("midnight") << 0 << 0.0 << QStringList{"S_Kloc_A.QVE", "S_00.QVE", "S_00.QVE", "S_00.QVE"};
+    QTest::newRow("midnight") << 0 << 0.0
+                              << QStringList{"S_Kloc_A.QVE", "S_00.QVE", "S_00.QVE", "S_00.QVE"};
     QTest::newRow("23:59:59") << 86399 << 0.0
                               << QStringList{"S_Kloc_A.QVE", "S_23.QVE", "S_59.QVE", "S_59.QVE"};
     // Each number is read after the recording before it has ended.
-    QTest::newRow("hour turns while speaking") << 10 * 3600 + 59 * 60 + 58 << 1.0
-                                               << QStringList{"S_Kloc_A.QVE", "S_10.QVE", "S_00.QVE", "S_01.QVE"};
+    QTest::newRow("hour turns while speaking")
+        << 10 * 3600 + 59 * 60 + 58 << 1.0
+        << QStringList{"S_Kloc_A.QVE", "S_10.QVE", "S_00.QVE", "S_01.QVE"};
 }
 
 void TestSounds::announcement() {

@@ -31,7 +31,7 @@ struct Recording {
 };
 
 class RecordingSink : public sound::PcmSink {
-  public:
+public:
     explicit RecordingSink(std::shared_ptr<Recording> recording)
         : recording_(std::move(recording)) {}
     bool open(int rate, int channels) override {
@@ -57,7 +57,7 @@ class RecordingSink : public sound::PcmSink {
     std::size_t heldFrames() override { return 0; }
     void close() override { recording_->calls << "close"; }
 
-  private:
+private:
     std::shared_ptr<Recording> recording_;
 };
 
@@ -153,7 +153,7 @@ Bytes midiFileBytes() {
 class TestWavePlayer : public QObject {
     Q_OBJECT
 
-  private:
+private:
     QTemporaryDir dir_;
 
     std::string writeFile(const QString& name, const Bytes& bytes) {
@@ -163,7 +163,7 @@ class TestWavePlayer : public QObject {
         return path;
     }
 
-  private slots:
+private slots:
     void initTestCase() { QVERIFY(dir_.isValid()); }
 
     void decodesByContent_data() {

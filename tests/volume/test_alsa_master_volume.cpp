@@ -63,7 +63,7 @@ std::optional<StereoLevels> levels(int left, int right) {
 class TestAlsaMasterVolume : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void initTestCase() {
         if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty() ||
             QStandardPaths::findExecutable(QStringLiteral("pactl")).isEmpty()) {
@@ -189,7 +189,7 @@ class TestAlsaMasterVolume : public QObject {
         QCOMPARE(master.levels(), levels(15, 15));  // a new server starts at full volume
     }
 
-  private:
+private:
     // The script's own stop runs when the shell holding the server gets SIGTERM.
     bool startServer(const QString& name) {
         const QString dir = folder_.filePath(name);

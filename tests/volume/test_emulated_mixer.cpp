@@ -19,7 +19,7 @@ namespace {
 // The system's master volume as a test sees it: levels to hand out, the levels written,
 // and a switch that makes every call fail.
 class FakeMasterVolume : public volume::MasterVolumeControl {
-  public:
+public:
     std::optional<StereoLevels> levels() override {
         if (failing) {
             return std::nullopt;
@@ -58,7 +58,7 @@ constexpr std::int16_t DataPort = 0x225;
 class TestEmulatedMixer : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void indexPortSelectsAndReportsRegister() {
         MixerWithFake m;
         QCOMPARE(m.mixer->Inp32(IndexPort), std::optional<std::int16_t>(0x00));

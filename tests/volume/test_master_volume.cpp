@@ -30,7 +30,7 @@ PortCall out(int port, int value) {
 // first), writes replace it. The call numbered failingCall fails, and so does every call
 // after it, as with a port library that went away.
 class RecordingPorts : public volume::PortDevice {
-  public:
+public:
     explicit RecordingPorts(std::int16_t masterRegister) : masterRegister(masterRegister) {}
 
     std::optional<std::int16_t> Inp32(std::int16_t port) override {
@@ -75,7 +75,7 @@ class RecordingPorts : public volume::PortDevice {
     std::optional<std::size_t> failingCall;
     std::vector<PortCall> calls;
 
-  private:
+private:
     bool failed() const { return failingCall && calls.size() > *failingCall; }
 };
 
@@ -88,7 +88,7 @@ Q_DECLARE_METATYPE(MasterVolume::Direction)
 class TestMasterVolume : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void startsAtZeroBeforeAnyReading() {
         RecordingPorts ports(0xA3);
         MasterVolume volume(ports);
