@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the fuzz seed corpus: tiny MIDI files, valid ones and ones broken in one place."""
+"""Writes the hand-made part of the fuzz seed corpus: tiny MIDI files, valid ones and ones
+broken in one place. The found-* files beside them are inputs the fuzzer reached new code
+with, kept as seeds (a coverage merge of its grown corpus over these files)."""
 import os
 import struct
 
