@@ -16,6 +16,7 @@ private slots:
     void programFolder_data();
     void programFolder();
     void digitalReadout();
+    void readoutFitsLongTimeFormats();
     void tickDrawsHandsOnTheFace();
     void chimesReadTheClockAfterTheHands();
     void faceMouseMoveRunsPendingEvents();
@@ -123,6 +124,21 @@ void TestWindow::digitalReadout() {
     QCOMPARE(w.ui().DigitHolder->text().toStdString(),
              toolkit::regionalTimeText(14 * 3600 + 5 * 60 + 9));
     QVERIFY(w.ui().DigitHolder->text().contains("05:09"));
+}
+
+void TestWindow::readoutFitsLongTimeFormats() {
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    Window w;
+    w.load();
+    w.time.set(22, 58, 58);
+    w.window->CurrentTimer_Timer();
+    QLocale::setDefault(saved);
+    auto* readout = w.ui().DigitHolder;
+    QCOMPARE(readout->text(), QString("10:58:58 PM"));
+    QVERIFY(QFontMetrics(readout->font()).horizontalAdvance(readout->text()) <= readout->width());
+    QVERIFY(readout->font().pixelSize() >= 20);
+    QCOMPARE(readout->geometry(), QRect(116, 284, 140, 32));
 }
 
 void TestWindow::tickDrawsHandsOnTheFace() {
