@@ -1,0 +1,138 @@
+#include <QElapsedTimer>
+#include <QFile>
+#include <QtTest>
+#include <algorithm>
+
+#include "WindowFixture.h"
+
+using fixture::Window;
+
+namespace {
+
+constexpr int SecondsPerDay = 86400;
+constexpr int Days = 7;
+// Any time but midnight: a fresh window draws nothing at 00:00:00.
+constexpr int StartTime = 10 * 3600 + 23 * 60 + 45;
+// A song starts every four hours, ten minutes into the slot.
+constexpr int SongEvery = 4 * 3600;
+constexpr int SongAt = 600;
+
+// Resident memory in kB, from /proc/self/status.
+long residentKilobytes() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+bool underSanitizer() {
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#endif
+#endif
+    return false;
+}
+
+}  // namespace
+
+// Seven days of one-second ticks on the real window, as fast as they go: the chimes,
+// the hands, the songs and the memory must all look the same on day seven as on day one.
+class TestSimulatedWeek : public QObject {
+    Q_OBJECT
+private slots:
+    void aWeekOfTicks();
+};
+
+void TestSimulatedWeek::aWeekOfTicks() {
+    Window w;
+    w.time.set(StartTime);
+    w.load();
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    std::vector<long> rssAtDayEnd;
+    int songsStarted = 0;
+    int songsEnded = 0;
+    std::shared_ptr<fixture::StandInEngine> song;
+    for (int day = 0; day < Days; ++day) {
+        for (int tick = 1; tick <= SecondsPerDay; ++tick) {
+            const int now = (StartTime + day * SecondsPerDay + tick) % SecondsPerDay;
+            // Set, not advanced: the pump inside the music handlers moves the clock on.
+            w.time.set(now);
+            w.window->HeadTimer_Timer();
+            w.window->CurrentTimer_Timer();
+
+            if (now % SongEvery == SongAt) {
+                QVERIFY2(!w.window->Playing, "the last song should have ended hours ago");
+                // Songs of different lengths, from a minute to a quarter of an hour.
+                w.engines.duration = 60 + (songsStarted % 7) * 140;
+                w.window->Operation_Click();
+                song = w.engines.last.lock();
+                QVERIFY(song);
+                QVERIFY(w.window->Playing);
+                QVERIFY(w.ui().ModHolder->isVisible());
+                QVERIFY(w.window->windowTitle().contains(
+                    QString::fromStdString(w.window->CurrentSong)));
+                ++songsStarted;
+            }
+            if (w.window->Playing && song) {
+                song->position += 1;
+                w.window->ModTimer_Timer();
+                if (!w.window->Playing) {
+                    QCOMPARE(song->position, w.engines.duration);
+                    QVERIFY(!w.ui().ModHolder->isVisible());
+                    QCOMPARE(w.window->windowTitle(), QString("Horatell"));
+                    ++songsEnded;
+                }
+            }
+            // Paint events for the readout would otherwise pile up.
+            if (tick % 512 == 0) QCoreApplication::processEvents();
+        }
+        QCoreApplication::processEvents();
+        rssAtDayEnd.push_back(residentKilobytes());
+    }
+    const qint64 ms = elapsed.elapsed();
+
+    const auto chimes = std::count(w.device.played.begin(), w.device.played.end(), "CHIMES.MID");
+    QCOMPARE(chimes, 240 * Days);
+    QCOMPARE(songsStarted, Days * SecondsPerDay / SongEvery);
+    QCOMPARE(songsEnded, songsStarted);
+    // The playlist went round in turn.
+    QCOMPARE(w.window->PlaylistIndex, songsStarted % 7);
+
+    // The hands after a week look exactly like a fresh drawing of the same time.
+    QCOMPARE(w.window->clock->state().PreviousTimeText, toolkit::timeTextOf(StartTime));
+    Window fresh;
+    fresh.time.set(StartTime);
+    fresh.load();
+    fresh.window->HeadTimer_Timer();
+    const QImage weekOld = w.ui().Pico->surface();
+    const QImage drawnNow = fresh.ui().Pico->surface();
+    QCOMPARE(weekOld.size(), drawnNow.size());
+    int differing = 0;
+    for (int y = 0; y < weekOld.height(); ++y)
+        for (int x = 0; x < weekOld.width(); ++x)
+            if (weekOld.pixel(x, y) != drawnNow.pixel(x, y)) ++differing;
+    QCOMPARE(differing, 0);
+
+    QStringList days;
+    for (long kb : rssAtDayEnd) days << QString::number(kb);
+    qInfo("%d ticks in %lld ms; VmRSS at each day's end (kB): %s", Days * SecondsPerDay, ms,
+          qPrintable(days.join(' ')));
+    QVERIFY(rssAtDayEnd.front() > 0);
+    // Day one may still fill caches; from day two on nothing may grow. The sanitizer's
+    // quarantine holds freed memory back for a while, so it gets more room.
+    const long allowedKb = underSanitizer() ? 8 * 1024 : 1024;
+    QVERIFY2(rssAtDayEnd.back() - rssAtDayEnd[1] < allowedKb,
+             qPrintable(QString("resident memory grew from %1 kB on day 2 to %2 kB on day 7")
+                            .arg(rssAtDayEnd[1])
+                            .arg(rssAtDayEnd.back())));
+}
+
+QTEST_MAIN(TestSimulatedWeek)
+#include "test_simulated_week.moc"
