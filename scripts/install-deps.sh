@@ -8,11 +8,13 @@ build_and_run=(
     qt6-base-dev qt6-base-dev-tools
     libsndfile1-dev libasound2-dev libasound2-plugins libfluidsynth-dev libxcb1-dev
     fluid-soundfont-gm fonts-dejavu-core fonts-dejavu-extra
+    dpkg-dev  # dpkg-shlibdeps: the Debian package's dependencies
 )
 test_tools=(
     xvfb xauth xdotool x11-utils faketime imagemagick
     pulseaudio pulseaudio-utils sox
     timgm6mb-soundfont clang libclang-rt-14-dev
+    desktop-file-utils appstream  # validators of the menu entry and metadata
 )
 
 packages=("${build_and_run[@]}")
