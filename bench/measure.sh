@@ -14,6 +14,14 @@ launch() {
     E2E_PIDS+=("$LAUNCHED")
 }
 
+# Clicks at a point of the window and sets CLICKED to the moment just before the click
+# (xdotool's own start-up then counts against the program, never for it).
+click_timed() {
+    xdotool mousemove $((WIN_X + $1)) $((WIN_Y + $2))
+    CLICKED=$(now)
+    xdotool click 1
+}
+
 end_process() {
     kill -TERM "$1" 2>/dev/null
     wait "$1" 2>/dev/null
@@ -43,7 +51,9 @@ median() {
 onset_delay_ms() {
     local record=$1 from=$2 stopped=$3 back
     back=$(awk -v a="$from" -v b="$stopped" 'BEGIN { printf "%.3f", b - a }')
-    "$ENVELOPE" "$record" -45 -60 200 |
+    # Thresholds just above digital silence: the first audible sample of the attack counts,
+    # whatever the song's first instrument (a slow string attack needs 0.3 s to reach -45 dB).
+    "$ENVELOPE" "$record" -70 -80 200 |
         awk -v c="$back" '$1 == "onset" && $3 <= c + 0.005 { printf "%d\n", (c - $3) * 1000; found = 1; exit }
             END { if (!found) print "none" }'
 }

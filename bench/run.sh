@@ -94,8 +94,8 @@ for run in $(seq "$RUNS"); do
     start_recording "$record"
     sleep 2.5  # parec's first seconds never arrive
     c0=$(cpu_ms "$h")
-    click_in_window "$MUSIC_X" "$MUSIC_Y"
-    clicked=$(now)
+    click_timed "$MUSIC_X" "$MUSIC_Y"
+    clicked=$CLICKED
     sleep 5
     c5=$(cpu_ms "$h")
     sleep $((MUSIC_S - 5))
@@ -104,8 +104,8 @@ for run in $(seq "$RUNS"); do
     # A later song: stop, let the sink fall silent, click the music button again.
     click_in_window "$STOPIT_X" "$STOPIT_Y"
     sleep 2
-    click_in_window "$MUSIC_X" "$MUSIC_Y"
-    clicked2=$(now)
+    click_timed "$MUSIC_X" "$MUSIC_Y"
+    clicked2=$CLICKED
     sleep 3
     stop_recording
     stopped=$(now)
