@@ -30,6 +30,8 @@ void PictureButton::paintEvent(QPaintEvent*) {
     if (isDown()) {
         topLeft += QPoint(1, 1);
     }
+    // On a scaled screen the picture grows by whole pixels, without blurring.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawPixmap(topLeft, picture_);
 }
 
