@@ -29,18 +29,28 @@ void PictureBox::setBackColor(const QColor& colour) {
     rebuildBase();
 }
 
-void PictureBox::rebuildBase() {
-    base_ = QImage(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
-    base_.fill(backColor_);
+QImage PictureBox::composeBase() const {
+    QImage base(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
+    base.fill(backColor_);
     if (!picture_.isNull()) {
-        QPainter painter(&base_);
+        QPainter painter(&base);
         painter.drawPixmap(0, 0, picture_);
     }
-    surface_ = base_;
+    return base;
+}
+
+void PictureBox::rebuildBase() {
+    surface_ = composeBase();
+    // Kept only once the drawing is cleared: a box that is drawn on but never cleared (the
+    // clock face) would otherwise hold a third copy of its picture.
+    base_ = QImage();
     update();
 }
 
 void PictureBox::clear() {
+    if (base_.isNull()) {
+        base_ = composeBase();
+    }
     surface_ = base_;
     update();
 }

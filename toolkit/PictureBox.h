@@ -54,11 +54,12 @@ protected:
 
 private:
     void plot(int x, int y, QRgb colour);
+    QImage composeBase() const;
     void rebuildBase();
 
     QPixmap picture_;
     QColor backColor_{Qt::black};
-    QImage base_;     // background and picture
+    QImage base_;     // background and picture, made at the first clear()
     QImage surface_;  // base with the drawing on top
     double left_ = 0;
     double top_ = 0;
