@@ -8,38 +8,12 @@ namespace toolkit {
 
 namespace {
 
-bool isWordCharacter(QChar c) {
-    return c.isLetterOrNumber() || c == QLatin1Char('_');
-}
-
-// The format without its time-zone fields (whole words of "t") and the spaces around
-// them. A plain scan: this runs every second, where a regular expression would be
-// compiled each time and pull its engine into memory.
+// The format without its time-zone field: the words made of "t" alone. A plain split,
+// since this runs every second.
 QString withoutTimeZone(const QString& format) {
-    QString kept;
-    const qsizetype length = format.size();
-    qsizetype i = 0;
-    while (i < length) {
-        if (format[i] == QLatin1Char('t') && (i == 0 || !isWordCharacter(format[i - 1]))) {
-            qsizetype end = i;
-            while (end < length && format[end] == QLatin1Char('t')) {
-                ++end;
-            }
-            if (end == length || !isWordCharacter(format[end])) {
-                while (!kept.isEmpty() && kept.back().isSpace()) {
-                    kept.chop(1);
-                }
-                while (end < length && format[end].isSpace()) {
-                    ++end;
-                }
-                i = end;
-                continue;
-            }
-        }
-        kept += format[i];
-        ++i;
-    }
-    return kept;
+    QStringList words = format.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    words.removeIf([](const QString& word) { return word.count(QLatin1Char('t')) == word.size(); });
+    return words.join(QLatin1Char(' '));
 }
 
 }  // namespace
