@@ -42,7 +42,6 @@ bool underSanitizer() {
 
 // Seven days of one-second ticks on the real window, as fast as they go: the chimes,
 // the hands, the songs and the memory must all look the same on day seven as on day one.
-// It runs from the benchmarks: HORATELL_SIMULATED_WEEK=1 ctest -R test_simulated_week.
 class TestSimulatedWeek : public QObject {
     Q_OBJECT
 private slots:
@@ -50,9 +49,9 @@ private slots:
 };
 
 void TestSimulatedWeek::aWeekOfTicks() {
-    // About a minute and a half of CPU in a release build: too long for every test run.
-    if (qEnvironmentVariableIntValue("HORATELL_SIMULATED_WEEK") != 1)
-        QSKIP("set HORATELL_SIMULATED_WEEK=1 to run the simulated week");
+    // About 35 s of CPU in a release build, many times that under the sanitizers.
+    if (underSanitizer() && qEnvironmentVariableIntValue("HORATELL_SIMULATED_WEEK") != 1)
+        QSKIP("sanitizer build: set HORATELL_SIMULATED_WEEK=1 to run the simulated week");
     Window w;
     w.time.set(StartTime);
     w.load();
