@@ -55,14 +55,32 @@ void PictureBox::clear() {
     update();
 }
 
-void PictureBox::plot(int x, int y, QRgb colour) {
-    if (x >= 0 && y >= 0 && x < surface_.width() && y < surface_.height()) {
-        reinterpret_cast<QRgb*>(surface_.scanLine(y))[x] = colour;
+PictureBox::Pixels PictureBox::pixels() {
+    // bits() copies a shared surface once here, not once a pixel.
+    return {reinterpret_cast<QRgb*>(surface_.bits()),
+            surface_.bytesPerLine() / qsizetype(sizeof(QRgb)), surface_.width(), surface_.height()};
+}
+
+void PictureBox::Pixels::plot(int x, int y, QRgb colour) const {
+    if (x >= 0 && y >= 0 && x < width && y < height) {
+        bits[y * stride + x] = colour;
     }
+}
+
+void PictureBox::changed(const QRect& area) {
+    // The lines of one update (the hands of the clock) are repainted as one rectangle:
+    // Qt's bookkeeping of a dirty region of many small rectangles costs far more than
+    // the few extra pixels.
+    if (pendingRepaint_.contains(area)) {
+        return;
+    }
+    pendingRepaint_ |= area;
+    update(pendingRepaint_);
 }
 
 void PictureBox::line(int x1, int y1, int x2, int y2, Rgb colour) {
     const QRgb pixel = 0xFF000000u | colour;
+    const Pixels surface = pixels();
     // Bresenham, both end points included.
     const int dx = std::abs(x2 - x1);
     const int dy = -std::abs(y2 - y1);
@@ -72,7 +90,7 @@ void PictureBox::line(int x1, int y1, int x2, int y2, Rgb colour) {
     int x = x1;
     int y = y1;
     for (;;) {
-        plot(x, y, pixel);
+        surface.plot(x, y, pixel);
         if (x == x2 && y == y2) {
             break;
         }
@@ -86,23 +104,24 @@ void PictureBox::line(int x1, int y1, int x2, int y2, Rgb colour) {
             y += sy;
         }
     }
-    update(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
-                 QPoint(std::max(x1, x2), std::max(y1, y2))));
+    changed(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
+                  QPoint(std::max(x1, x2), std::max(y1, y2))));
 }
 
 void PictureBox::circle(int x, int y, double radius, Rgb colour) {
     const QRgb pixel = 0xFF000000u | colour;
+    const Pixels surface = pixels();
     // Every pixel whose centre lies within half a pixel of the circle: a closed ring,
     // symmetric about the centre pixel.
     const int reach = static_cast<int>(std::ceil(radius + 0.5));
     for (int dy = -reach; dy <= reach; ++dy) {
         for (int dx = -reach; dx <= reach; ++dx) {
             if (std::abs(std::hypot(dx, dy) - radius) < 0.5) {
-                plot(x + dx, y + dy, pixel);
+                surface.plot(x + dx, y + dy, pixel);
             }
         }
     }
-    update(QRect(x - reach, y - reach, 2 * reach + 1, 2 * reach + 1));
+    changed(QRect(x - reach, y - reach, 2 * reach + 1, 2 * reach + 1));
 }
 
 void PictureBox::moveTo(double left, double top) {
@@ -112,6 +131,7 @@ void PictureBox::moveTo(double left, double top) {
 }
 
 void PictureBox::paintEvent(QPaintEvent* event) {
+    pendingRepaint_ = QRect();
     QPainter painter(this);
     // Whole-pixel scaling keeps the pixel art crisp on a scaled screen.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);

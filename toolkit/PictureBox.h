@@ -53,7 +53,17 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    void plot(int x, int y, QRgb colour);
+    // The drawing surface's pixels, for one drawing call.
+    struct Pixels {
+        QRgb* bits;
+        qsizetype stride;
+        int width;
+        int height;
+        void plot(int x, int y, QRgb colour) const;
+    };
+    Pixels pixels();
+    // Asks for a repaint of a drawn area.
+    void changed(const QRect& area);
     QImage composeBase() const;
     void rebuildBase();
 
@@ -64,6 +74,7 @@ private:
     double left_ = 0;
     double top_ = 0;
     bool pressed_ = false;
+    QRect pendingRepaint_;  // asked for since the last paint
 };
 
 }  // namespace toolkit
