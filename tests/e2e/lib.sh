@@ -60,10 +60,21 @@ start_program() {
     local binary=$1 when=$2 mode=${3:-frozen}
     local preload
     preload=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
-    if [ "$mode" = running ]; then
-        env LD_PRELOAD="$preload" FAKETIME="@$when" "$binary" >"$E2E_DIR/program.log" 2>&1 &
+    # A sanitizer build wants its runtime first among the preloaded libraries; behind a
+    # launcher script it is not found, and the runtime is told not to insist.
+    local asan asan_options=${ASAN_OPTIONS:-}
+    asan=$(ldd "$binary" 2>/dev/null | awk '/libasan/ { print $3 }')
+    if [ -n "$asan" ]; then
+        preload="$asan:$preload"
     else
-        env LD_PRELOAD="$preload" FAKETIME="$when" FAKETIME_DONT_FAKE_MONOTONIC=1 \
+        asan_options="${asan_options:+$asan_options:}verify_asan_link_order=0"
+    fi
+    if [ "$mode" = running ]; then
+        env LD_PRELOAD="$preload" ASAN_OPTIONS="$asan_options" FAKETIME="@$when" "$binary" \
+            >"$E2E_DIR/program.log" 2>&1 &
+    else
+        env LD_PRELOAD="$preload" ASAN_OPTIONS="$asan_options" FAKETIME="$when" \
+            FAKETIME_DONT_FAKE_MONOTONIC=1 \
             "$binary" >"$E2E_DIR/program.log" 2>&1 &
     fi
     PROGRAM_PID=$!
