@@ -68,7 +68,7 @@ start_row_program() {
     "${ROW_WRAP[@]}" env "$@" LD_PRELOAD="$preload" FAKETIME_TIMESTAMP_FILE="$ROW_DIR/faketime.rc" \
         FAKETIME_CACHE_DURATION=1 FAKETIME_DONT_FAKE_MONOTONIC=1 \
         ASAN_OPTIONS=detect_leaks=1 \
-        LSAN_OPTIONS="suppressions=$repo/tests/sanitizer/lsan.supp:print_suppressions=0" \
+        LSAN_OPTIONS="suppressions=$repo/tests/sanitizer/lsan.supp:print_suppressions=1" \
         UBSAN_OPTIONS=print_stacktrace=1 \
         "$binary" >"$ROW_DIR/program.out" 2>"$ROW_DIR/program.err" &
     PROGRAM_PID=$!
@@ -151,7 +151,9 @@ act_song() {
     click_in_window "${STOP_BUTTON[@]}"
     sleep 1
     click_in_window "${PLAY_BUTTON[@]}"
-    sleep 2
+    # The button's click sound reaches the null sink late; a stop clicked before it ends
+    # runs inside the play click, and the song then starts after it, as clicks nest.
+    sleep 4
     stop_song
     check_caption "after the stop" idle
 }
@@ -233,6 +235,11 @@ run_row() {
         bad "sanitizer report: $(grep -Em1 "$SANITIZER_REPORT" "$ROW_DIR/program.err")"
         cp "$ROW_DIR/program.err" "$here/faults-$name.err" 2>/dev/null
     fi
+    # Leaks the suppressions file let pass, by template.
+    local suppressed
+    suppressed=$(awk '/Suppressions used:/ { on = 1; next } /^-+$/ { on = 0 }
+        on && /^ *[0-9]+ +[0-9]+ / { printf "%s%s x%s", sep, $3, $1; sep = ", " }' "$ROW_DIR/program.err")
+    [ -n "$suppressed" ] && note "leaks suppressed: $suppressed"
     local result=pass
     [ "$ROW_OK" = 1 ] || result=FAIL
     local notes
@@ -312,7 +319,7 @@ jump_during_song() {  # jump_during_song SECONDS
     click_in_window "${STOP_BUTTON[@]}"
     sleep 0.5
     click_in_window "${PLAY_BUTTON[@]}"
-    sleep 2
+    sleep 4
     stop_song
     check_caption "after the stop" idle
 }
