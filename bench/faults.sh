@@ -93,24 +93,33 @@ meters_lit() {
         -fuzz 20% +opaque "rgb(255,0,0)" -format '%[fx:mean>0]' info:
 }
 
-# Alive, responding, and the hands move between two pictures of the dial.
+# Alive, responding, and the hands move: a picture of the dial, then more every half
+# second until one differs. Sounds play to their end before the next tick (a chime of
+# four strikes holds the hands about ten seconds), so up to 20 s is allowed; a wait
+# longer than 3 s goes into the notes.
 check_ticking() {
-    local label=$1 a="$ROW_DIR/dial-a.png" b="$ROW_DIR/dial-b.png" diff
+    local label=$1 a="$ROW_DIR/dial-a.png" b="$ROW_DIR/dial-b.png" diff tries
+    local dial=201x101+$((WIN_X + 85))+$((WIN_Y + 163)) started=$(date +%s.%N)
     if ! kill -0 "$PROGRAM_PID" 2>/dev/null; then
         bad "$label: the program ended"
         return 1
     fi
-    local dial=201x101+$((WIN_X + 85))+$((WIN_Y + 163))
     screenshot "$a"
-    sleep 2.5
-    screenshot "$b"
     convert "$a" -crop "$dial" +repage "$a"
-    convert "$b" -crop "$dial" +repage "$b"
-    diff=$(compare -metric AE "$a" "$b" null: 2>&1)
-    if [ "${diff%% *}" = 0 ] || [ -z "$diff" ]; then
-        bad "$label: the hands stood still"
+    for tries in $(seq 40); do
+        sleep 0.5
+        screenshot "$b"
+        convert "$b" -crop "$dial" +repage "$b"
+        diff=$(compare -metric AE "$a" "$b" null: 2>&1)
+        [ -n "$diff" ] && [ "${diff%% *}" != 0 ] && break
+    done
+    local waited
+    waited=$(awk -v s="$started" -v e="$(date +%s.%N)" 'BEGIN { printf "%.1f", e - s }')
+    if [ -z "$diff" ] || [ "${diff%% *}" = 0 ]; then
+        bad "$label: the hands stood still for ${waited} s"
         return 1
     fi
+    awk -v w="$waited" 'BEGIN { exit !(w > 3) }' && note "$label: hands moved after ${waited} s"
     xdotool getwindowname "$WIN_ID" >/dev/null 2>&1 || bad "$label: the window is gone"
 }
 
