@@ -146,9 +146,17 @@ check_caption() {
     esac
 }
 
+# The red stop button. The engine stops once the sound server has taken what it was
+# given: with no reader on the null sink that is 1 to 2 s, so the caption may follow late.
 stop_song() {
     click_in_window "${STOP_IT[@]}"
-    sleep 1
+    local started=$SECONDS tries
+    for tries in $(seq 24); do
+        sleep 0.25
+        [ "$(caption)" = Horatell ] && break
+    done
+    sleep 0.5
+    [ $((SECONDS - started)) -ge 3 ] && note "stop took $((SECONDS - started)) s"
 }
 
 # A song from the music button, its play and stop buttons, then the red stop button.
