@@ -34,6 +34,26 @@ cpu_ms() {
         printf "%d\n", (f[12] + f[13]) * 1000 / hz }' "/proc/$1/stat"
 }
 
+# CPU time of a process's live threads in milliseconds, to the microsecond (the ticks of
+# /proc/PID/stat are 10 ms, too coarse for an idle clock). Threads that end are lost, so
+# this is only for windows in which none does.
+cpu_precise_ms() {
+    awk '/^se.sum_exec_runtime/ { sum += $3 } END { printf "%.1f\n", sum }' /proc/"$1"/task/*/sched
+}
+
+minus() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f\n", a - b }'; }
+
+# What the figures were measured on.
+machine_description() {
+    local model memory
+    model=$(lscpu | sed -n 's/^Model name: *//p' | head -n 1)
+    memory=$(awk '/^MemTotal:/ { printf "%.1f GB", $2 / 1048576 }' /proc/meminfo)
+    echo "Machine: $(nproc) CPUs ($model), $memory memory, Debian $(cat /etc/debian_version)," \
+        "kernel $(uname -r), Qt $(pkg-config --modversion Qt6Core)," \
+        "FluidSynth $(pkg-config --modversion fluidsynth); load average at the end:" \
+        "$(cut -d' ' -f1-3 /proc/loadavg)."
+}
+
 # Peak resident memory of a running process, in kB.
 peak_kb() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
 

@@ -74,11 +74,11 @@ for run in $(seq "$RUNS"); do
     launch "$MINIMAL" && q=$LAUNCHED
     launch xclock -update 1 -geometry 164x164+10+560 && x=$LAUNCHED
     sleep 3
-    h0=$(cpu_ms "$h") q0=$(cpu_ms "$q") x0=$(cpu_ms "$x")
+    h0=$(cpu_precise_ms "$h") q0=$(cpu_precise_ms "$q") x0=$(cpu_precise_ms "$x")
     sleep "$IDLE_S"
-    idle_cpu_h+=($(($(cpu_ms "$h") - h0)))
-    idle_cpu_q+=($(($(cpu_ms "$q") - q0)))
-    idle_cpu_x+=($(($(cpu_ms "$x") - x0)))
+    idle_cpu_h+=($(minus "$(cpu_precise_ms "$h")" "$h0"))
+    idle_cpu_q+=($(minus "$(cpu_precise_ms "$q")" "$q0"))
+    idle_cpu_x+=($(minus "$(cpu_precise_ms "$x")" "$x0"))
     idle_mem_h+=($(peak_kb "$h")) idle_mem_q+=($(peak_kb "$q")) idle_mem_x+=($(peak_kb "$x"))
     end_process "$h" && end_process "$q" && end_process "$x"
 done
@@ -144,16 +144,21 @@ QT_QPA_PLATFORM=offscreen "$MICRO" --benchmark_repetitions=$((QUICK == 1 ? 1 : 3
 # ---- The table ------------------------------------------------------------------------
 table="$BUILD/bench-table.md"
 {
-    echo "Medians of $RUNS run(s); idle window ${IDLE_S} s, song window ${MUSIC_S} s."
+    echo "$(date -u '+%Y-%m-%d %H:%M UTC'). Medians of $RUNS run(s); idle window ${IDLE_S} s," \
+        "song window ${MUSIC_S} s."
+    echo
+    machine_description
     echo
     echo "| figure | Horatell | peer (same run) | ratio | target | met | also |"
     echo "| --- | ---: | ---: | ---: | --- | --- | --- |"
     row "CPU idle, ${IDLE_S} s (ms)" "$(median "${idle_cpu_h[@]}")" "minimal Qt clock" \
-        "$(median "${idle_cpu_q[@]}")" 1.0 "xclock -update 1: $(median "${idle_cpu_x[@]}") ms"
+        "$(median "${idle_cpu_q[@]}")" 1.0 \
+        "xclock -update 1: $(median "${idle_cpu_x[@]}") ms; runs: ${idle_cpu_h[*]} / ${idle_cpu_q[*]}"
     row "peak memory idle, VmHWM (MB)" "$(mb "$(median "${idle_mem_h[@]}")")" "minimal Qt clock" \
         "$(mb "$(median "${idle_mem_q[@]}")")" 1.5 "xclock: $(mb "$(median "${idle_mem_x[@]}")") MB"
     row "CPU while a song plays, ${MUSIC_S} s from the click (ms)" "$(median "${song_cpu_h[@]}")" \
-        "fluidsynth CLI" "$(median "${song_cpu_f[@]}")" 1.3 "from its start"
+        "fluidsynth CLI" "$(median "${song_cpu_f[@]}")" 1.3 \
+        "the peer from its start; runs: ${song_cpu_h[*]} / ${song_cpu_f[*]}"
     row "CPU while a song plays, s 5 to ${MUSIC_S} (ms)" "$(median "${song_steady_h[@]}")" \
         "fluidsynth CLI" "$(median "${song_steady_f[@]}")" - "load excluded"
     row "peak memory while a song plays (MB)" "$(mb "$(median "${song_mem_h[@]}")")" \
