@@ -148,12 +148,19 @@ check_caption() {
 
 # The red stop button. The engine stops once the sound server has taken what it was
 # given: with no reader on the null sink that is 1 to 2 s, so the caption may follow late.
+# A stop that arrives while an earlier click still waits out its pause runs first, and
+# the earlier click's song starts after it (clicks nest); the caption then rightly names
+# that song, and a second stop must end it.
 stop_song() {
-    click_in_window "${STOP_IT[@]}"
-    local started=$SECONDS tries
-    for tries in $(seq 24); do
-        sleep 0.25
+    local started=$SECONDS tries attempt
+    for attempt in 1 2; do
+        click_in_window "${STOP_IT[@]}"
+        for tries in $(seq 24); do
+            sleep 0.25
+            [ "$(caption)" = Horatell ] && break
+        done
         [ "$(caption)" = Horatell ] && break
+        note "a song played on after the stop (nested click); stopped again"
     done
     sleep 0.5
     [ $((SECONDS - started)) -ge 3 ] && note "stop took $((SECONDS - started)) s"
