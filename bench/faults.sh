@@ -444,8 +444,8 @@ else
     ROWS+=("| click-storm | random clicks on the sanitizer build | not run: no $ASAN_BIN_DIR/horatell | |")
 fi
 
-failed=0
-for row in "${ROWS[@]}"; do [[ $row == *"| FAIL"* ]] && failed=$((failed + 1)); done
+passed=0
+for row in "${ROWS[@]}"; do [[ $row == *"| pass ("* ]] && passed=$((passed + 1)); done
 {
     echo "# Fault table"
     echo
@@ -460,7 +460,7 @@ for row in "${ROWS[@]}"; do [[ $row == *"| FAIL"* ]] && failed=$((failed + 1)); 
     echo "| --- | --- | --- | --- |"
     printf '%s\n' "${ROWS[@]}"
     echo
-    echo "$((${#ROWS[@]} - failed)) of ${#ROWS[@]} rows passed."
+    echo "$passed of ${#ROWS[@]} rows passed."
 } >"$RESULTS"
 cat "$RESULTS"
-[ "$failed" = 0 ]
+[ "$passed" = ${#ROWS[@]} ]
