@@ -49,7 +49,7 @@ private slots:
 };
 
 void TestSimulatedWeek::aWeekOfTicks() {
-    // About 35 s of CPU in a release build, many times that under the sanitizers.
+    // About 10 s of CPU in a release build, many times that under the sanitizers.
     if (underSanitizer() && qEnvironmentVariableIntValue("HORATELL_SIMULATED_WEEK") != 1)
         QSKIP("sanitizer build: set HORATELL_SIMULATED_WEEK=1 to run the simulated week");
     Window w;
@@ -61,6 +61,7 @@ void TestSimulatedWeek::aWeekOfTicks() {
     std::vector<long> rssAtDayEnd;
     int songsStarted = 0;
     int songsEnded = 0;
+    long chimes = 0;
     std::shared_ptr<fixture::StandInEngine> song;
     for (int day = 0; day < Days; ++day) {
         for (int tick = 1; tick <= SecondsPerDay; ++tick) {
@@ -97,11 +98,17 @@ void TestSimulatedWeek::aWeekOfTicks() {
             if (tick % 512 == 0) QCoreApplication::processEvents();
         }
         QCoreApplication::processEvents();
+        // 24 hours of one, two, three and four strikes. The stand-ins' logs are emptied
+        // each day so that only the window's own memory is measured.
+        chimes += std::count(w.device.played.begin(), w.device.played.end(), "CHIMES.MID");
+        QCOMPARE(chimes, 240 * (day + 1));
+        w.device.played = {};
+        w.log = {};
+        w.ports.calls = {};
         rssAtDayEnd.push_back(residentKilobytes());
     }
     const qint64 ms = elapsed.elapsed();
 
-    const auto chimes = std::count(w.device.played.begin(), w.device.played.end(), "CHIMES.MID");
     QCOMPARE(chimes, 240 * Days);
     QCOMPARE(songsStarted, Days * SecondsPerDay / SongEvery);
     QCOMPARE(songsEnded, songsStarted);
