@@ -1,8 +1,6 @@
 #include "Label.h"
 
 #include <QEvent>
-#include <QFontMetrics>
-#include <algorithm>
 
 namespace toolkit {
 
@@ -22,24 +20,6 @@ void Label::setCaption(const QString& caption) {
     setText(caption);
     if (autoSize_) {
         adjustSize();
-    }
-    fitFont();
-}
-
-void Label::fitFont() {
-    if (!shrinkToFit_) {
-        return;
-    }
-    if (!designFont_) {
-        designFont_ = font();
-    }
-    QFont fitted = *designFont_;
-    const int wanted = QFontMetrics(fitted).horizontalAdvance(text());
-    if (wanted > width() && fitted.pixelSize() > 0) {
-        fitted.setPixelSize(std::max(8, fitted.pixelSize() * width() / wanted));
-    }
-    if (fitted != font()) {
-        setFont(fitted);
     }
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QLabel>
-#include <optional>
 
 namespace toolkit {
 
@@ -9,15 +8,10 @@ namespace toolkit {
 class Label : public QLabel {
     Q_OBJECT
     Q_PROPERTY(bool autoSize READ autoSize WRITE setAutoSize)
-    Q_PROPERTY(bool shrinkToFit READ shrinkToFit WRITE setShrinkToFit)
 public:
     explicit Label(QWidget* parent = nullptr);
     bool autoSize() const { return autoSize_; }
     void setAutoSize(bool autoSize);
-    // A fixed-size label whose caption may be wider than the label (a long regional
-    // time format) draws it in a smaller font rather than cutting it.
-    bool shrinkToFit() const { return shrinkToFit_; }
-    void setShrinkToFit(bool shrink) { shrinkToFit_ = shrink; }
     void setCaption(const QString& caption);
     QString caption() const { return text(); }
 
@@ -25,11 +19,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void fitFont();
-
     bool autoSize_ = false;
-    bool shrinkToFit_ = false;
-    std::optional<QFont> designFont_;  // the font before any shrinking
 };
 
 }  // namespace toolkit

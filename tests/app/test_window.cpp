@@ -118,12 +118,12 @@ void TestWindow::programFolder() {
 void TestWindow::digitalReadout() {
     Window w;
     w.load();
-    QCOMPARE(w.ui().DigitHolder->text(), QString("00:00.00"));
+    QCOMPARE(w.ui().DigitHolder->caption(), QString("00:00.00"));
     w.time.set(14, 5, 9);
     w.window->CurrentTimer_Timer();
-    QCOMPARE(w.ui().DigitHolder->text().toStdString(),
+    QCOMPARE(w.ui().DigitHolder->caption().toStdString(),
              toolkit::regionalTimeText(14 * 3600 + 5 * 60 + 9));
-    QVERIFY(w.ui().DigitHolder->text().contains("05:09"));
+    QVERIFY(w.ui().DigitHolder->caption().contains("05:09"));
 }
 
 void TestWindow::readoutFitsLongTimeFormats() {
@@ -135,8 +135,8 @@ void TestWindow::readoutFitsLongTimeFormats() {
     w.window->CurrentTimer_Timer();
     QLocale::setDefault(saved);
     auto* readout = w.ui().DigitHolder;
-    QCOMPARE(readout->text(), QString("10:58:58 PM"));
-    QVERIFY(QFontMetrics(readout->font()).horizontalAdvance(readout->text()) <= readout->width());
+    QCOMPARE(readout->caption(), QString("10:58:58 PM"));
+    QVERIFY(QFontMetrics(readout->font()).horizontalAdvance(readout->caption()) <= readout->width());
     QVERIFY(readout->font().pixelSize() >= 20);
     QCOMPARE(readout->geometry(), QRect(116, 284, 140, 32));
 }

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QHash>
+#include <QLabel>
+#include <QPixmap>
+#include <optional>
+
+namespace toolkit {
+
+// The digital readout: a fixed-size label whose caption changes every second. Each
+// character is drawn once into a small picture and the caption is put together from
+// those, so the second-by-second change costs no text layout or glyph blending. A
+// caption wider than the label (a long regional time format) is drawn in a smaller
+// font rather than cut off.
+class ReadoutLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ReadoutLabel(QWidget* parent = nullptr);
+    void setCaption(const QString& caption);
+    QString caption() const { return caption_ ? *caption_ : text(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    struct Glyph {
+        QPixmap picture;
+        int advance = 0;
+    };
+    const Glyph& glyph(QChar character);
+    int captionWidth();
+    void fitFont();
+
+    std::optional<QString> caption_;   // set once the program has written the caption
+    std::optional<QFont> designFont_;  // the font before any shrinking
+    QHash<QChar, Glyph> glyphs_;
+    qreal glyphRatio_ = 0;  // device pixel ratio the glyphs were drawn at
+};
+
+}  // namespace toolkit
