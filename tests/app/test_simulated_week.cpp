@@ -49,9 +49,6 @@ private slots:
 };
 
 void TestSimulatedWeek::aWeekOfTicks() {
-    // About 10 s of CPU in a release build, many times that under the sanitizers.
-    if (underSanitizer() && qEnvironmentVariableIntValue("HORATELL_SIMULATED_WEEK") != 1)
-        QSKIP("sanitizer build: set HORATELL_SIMULATED_WEEK=1 to run the simulated week");
     Window w;
     w.time.set(StartTime);
     w.load();
