@@ -49,8 +49,7 @@ show_window() {
 exit_by_button() {
     local scale=$1
     click_in_window $(((326 + 17) * scale)) $(((222 + 12) * scale))
-    wait_for_exit "$PROGRAM_PID" 5 && pass "scale $scale: the exit button ends the program" ||
-        fail "scale $scale: still running after a click on the exit button"
+    expect_clean_exit 5 "the program at scale $scale"
 }
 
 # Pixels that differ between two images of the same size.

@@ -146,3 +146,20 @@ stop_recording() {
 # Prints the onset lines of a recording: "onset START END PEAK" (END counts back from
 # the moment recording stopped, the time that is reliable).
 onsets_of() { "$ENVELOPE" "$@" | grep '^onset'; }
+
+# After a click on the exit button: the program ends within the given seconds, with
+# status 0 and no sanitizer report in its output.
+expect_clean_exit() {
+    local seconds=$1 what=${2:-the program}
+    if ! wait_for_exit "$PROGRAM_PID" "$seconds"; then
+        fail "$what still runs after the exit button"
+        return
+    fi
+    wait "$PROGRAM_PID" 2>/dev/null
+    local status=$?
+    [ "$status" = 0 ] && pass "the exit button ends $what (status 0)" || fail "$what ended with status $status"
+    if grep -qE 'AddressSanitizer|LeakSanitizer|runtime error:' "$E2E_DIR/program.log" 2>/dev/null; then
+        fail "$what reported a sanitizer finding:"
+        grep -E -A12 'AddressSanitizer|LeakSanitizer|runtime error:' "$E2E_DIR/program.log" | head -40
+    fi
+}

@@ -58,5 +58,5 @@ panel=$(xdotool getwindowgeometry "$WIN_ID" >/dev/null && screenshot "$E2E_DIR/a
 [ "$panel" = 0 ] && pass "the panel closed" || fail "the panel still shows"
 
 click_in_window $((326 + 17)) $((222 + 12))
-wait_for_exit "$PROGRAM_PID" 10 && pass "exit" || fail "still running after the exit button"
+expect_clean_exit 10
 e2e_finish

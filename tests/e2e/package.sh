@@ -133,8 +133,7 @@ else
     fail "no music after the click"
 fi
 click_in_window $((326 + 17)) $((222 + 12))
-wait_for_exit "$PROGRAM_PID" 10 && pass "the exit button ends the installed program" ||
-    fail "still running after the exit button"
+expect_clean_exit 10 "the installed program"
 
 # Removal leaves none of the package's files (folders shared with others may stay).
 if remove_package; then

@@ -47,5 +47,5 @@ awk -v loud="$loud" 'BEGIN { exit !(loud >= 1.5 && loud <= 5) }' &&
     pass "announcement ${loud}s long" || fail "announcement ${loud}s long"
 
 click_in_window $((326 + 17)) $((222 + 12))
-wait_for_exit "$PROGRAM_PID" 10 && pass "exit" || fail "still running after the exit button"
+expect_clean_exit 10
 e2e_finish

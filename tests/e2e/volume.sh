@@ -31,7 +31,7 @@ echo "  sink volume before $before, after plus $raised, after minus $lowered"
 [ "$lowered" = "$before" ] && pass "minus brings it back" || fail "after minus: $lowered (before: $before)"
 
 click_in_window $((326 + 17)) $((222 + 12))
-wait_for_exit "$PROGRAM_PID" 10 && pass "exit" || fail "still running after the exit button"
+expect_clean_exit 10
 after_exit=$(sink_volume)
 [ "$after_exit" = "$before" ] && pass "the volume stays after the program ends" || fail "after exit: $after_exit"
 e2e_finish

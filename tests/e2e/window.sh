@@ -38,12 +38,5 @@ readout=$(convert "$shot" -crop 140x32+$((WIN_X + 116))+$((WIN_Y + 284)) -fill b
 [ "$readout" = 1 ] && pass "the digital readout shows text" || fail "the readout is empty"
 
 click_in_window $((326 + 17)) $((222 + 12))
-if wait_for_exit "$PROGRAM_PID" 5; then
-    pass "the exit button ends the program"
-    wait "$PROGRAM_PID" 2>/dev/null
-    status=$?
-    [ "$status" = 0 ] && pass "exit status 0" || fail "exit status $status"
-else
-    fail "still running after the exit button"
-fi
+expect_clean_exit 5
 e2e_finish
