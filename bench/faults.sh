@@ -8,7 +8,7 @@
 #
 # Runs as root (the no-soundfont row hides /usr/share/sounds/sf2 in a mount namespace of
 # its own). The click storm uses the sanitizer build (ASAN_BIN_DIR, by default
-# build-asan/bin). Writes the table to bench/RESULTS-faults.md (FAULTS_RESULTS).
+# build-asan/bin). Writes the table to build-bench/faults-table.md (FAULTS_RESULTS); the committed one is in bench/RESULTS.md.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/.." && pwd)
@@ -19,7 +19,7 @@ source "$repo/tests/e2e/private-pulse.sh"
 BIN_DIR=$(cd "$1" && pwd) || exit 2
 shift
 ASAN_BIN_DIR=${ASAN_BIN_DIR:-$repo/build-asan/bin}
-RESULTS=${FAULTS_RESULTS:-$here/RESULTS-faults.md}
+RESULTS=${FAULTS_RESULTS:-$root/build-bench/faults-table.md}
 CLICKS=${FAULTS_CLICKS:-2000}
 ONLY=("$@")
 
