@@ -19,7 +19,8 @@ source "$repo/tests/e2e/private-pulse.sh"
 BIN_DIR=$(cd "$1" && pwd) || exit 2
 shift
 ASAN_BIN_DIR=${ASAN_BIN_DIR:-$repo/build-asan/bin}
-RESULTS=${FAULTS_RESULTS:-$root/build-bench/faults-table.md}
+RESULTS=${FAULTS_RESULTS:-$here/../build-bench/faults-table.md}
+mkdir -p "$(dirname "$RESULTS")"
 CLICKS=${FAULTS_CLICKS:-2000}
 ONLY=("$@")
 
