@@ -530,9 +530,9 @@ class Arranger:
             track.add(start + offset, held, pitch + transpose,
                       velocity(base, dyn, offset, length, meter))
 
-    def comp(self, section, start, spec, dyn, final):
+    def comp(self, section, start, voicing, dyn, final):
         """After-beat chords: (track, beats, share of a beat held, low, high)."""
-        track, beats, share, low, high = spec
+        track, beats, share, low, high = voicing
         meter = section.meter
         for index, chord in enumerate(section.chords):
             voicing = pick_voicing(track, chord, low, high)
@@ -552,17 +552,17 @@ class Arranger:
                 for pitch in voicing:
                     track.add(start + offset, held, pitch, velocity(60, dyn, offset, section.length, meter))
 
-    def pad(self, section, start, spec, dyn):
+    def pad(self, section, start, voicing, dyn):
         """Held chords: (track, low, high)."""
-        track, low, high = spec
+        track, low, high = voicing
         for chord in section.chords:
             for pitch in pick_voicing(track, chord, low, high):
                 track.add(start + chord.start, chord.length - 10, pitch,
                           round(50 * dynamic_at(dyn, chord.start, section.length)))
 
-    def arpeggio(self, section, start, spec, dyn, final):
+    def arpeggio(self, section, start, voicing, dyn, final):
         """Broken chords in eighths: (track, pattern, lowest root)."""
-        track, pattern, low = spec
+        track, pattern, low = voicing
         meter = section.meter
         eighth = TPQ // 2
         for index, chord in enumerate(section.chords):
@@ -585,9 +585,9 @@ class Arranger:
                 ring = min(2 * eighth, chord.start + chord.length - offset)
                 track.add(start + offset, ring, pitch, velocity(58, dyn, offset, section.length, meter))
 
-    def bass(self, section, start, spec, dyn, final):
+    def bass(self, section, start, voicing, dyn, final):
         """Bass notes on given beats, root then fifth: (track, beats, share held, low, high)."""
-        track, beats, share, low, high = spec
+        track, beats, share, low, high = voicing
         meter = section.meter
         hits = []  # (offset, pitch class)
         for index, chord in enumerate(section.chords):
