@@ -163,3 +163,21 @@ expect_clean_exit() {
         grep -E -A12 'AddressSanitizer|LeakSanitizer|runtime error:' "$E2E_DIR/program.log" | head -40
     fi
 }
+
+# Seconds from a moment (date +%s.%N) to another, such as the end of a recording.
+seconds_between() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }
+
+# Passes when a recording's envelope (sound_envelope's output) has a sound beginning
+# within LIMIT seconds of a click made CLICK_BACK seconds before the recording ended.
+expect_music_after_click() {
+    local envelope=$1 click_back=$2 limit=$3 first delay
+    first=$(awk -v c="$click_back" '$1 == "onset" && $3 <= c + 0.05 { print $3; exit }' "$envelope")
+    if [ -z "$first" ]; then
+        sed 's/^/  /' "$envelope"
+        fail "no music after the click"
+        return
+    fi
+    delay=$(seconds_between "$first" "$click_back")
+    awk -v d="$delay" -v l="$limit" 'BEGIN { exit !(d < l) }' && pass "music ${delay}s after the click" ||
+        fail "music only ${delay}s after the click"
+}

@@ -39,16 +39,8 @@ ended=$(date +%s.%N)
 "$ENVELOPE" "$E2E_DIR/music.raw" -45 -60 200 >"$E2E_DIR/music.txt"
 sed 's/^/  /' "$E2E_DIR/music.txt"
 # Times counted back from the end of the recording.
-click_back=$(awk -v a="$clicked" -v b="$ended" 'BEGIN { printf "%.3f", b - a }')
-stop_back=$(awk -v a="$stopped" -v b="$ended" 'BEGIN { printf "%.3f", b - a }')
-first=$(awk -v c="$click_back" '$1 == "onset" && $3 <= c + 0.05 { print $3; exit }' "$E2E_DIR/music.txt")
-if [ -n "$first" ]; then
-    delay=$(awk -v c="$click_back" -v f="$first" 'BEGIN { printf "%.3f", c - f }')
-    awk -v d="$delay" 'BEGIN { exit !(d < 1.0) }' && pass "music ${delay}s after the click" ||
-        fail "music only ${delay}s after the click"
-else
-    fail "no music after the click"
-fi
+expect_music_after_click "$E2E_DIR/music.txt" "$(seconds_between "$clicked" "$ended")" 1.0
+stop_back=$(seconds_between "$stopped" "$ended")
 last_loud=$(awk '$1 == "last_loud" { print $3 }' "$E2E_DIR/music.txt")
 awk -v o="$last_loud" -v s="$stop_back" 'BEGIN { exit !(o >= s - 0.5) }' &&
     pass "silent from the stop button on" || fail "sound after the stop (until ${last_loud}s before the end, stop ${stop_back}s)"

@@ -122,16 +122,7 @@ sleep 4
 stop_recording
 ended=$(date +%s.%N)
 "$ENVELOPE" "$E2E_DIR/music.raw" -45 -60 200 >"$E2E_DIR/music.txt"
-click_back=$(awk -v a="$clicked" -v b="$ended" 'BEGIN { printf "%.3f", b - a }')
-first=$(awk -v c="$click_back" '$1 == "onset" && $3 <= c + 0.05 { print $3; exit }' "$E2E_DIR/music.txt")
-if [ -n "$first" ]; then
-    delay=$(awk -v c="$click_back" -v f="$first" 'BEGIN { printf "%.3f", c - f }')
-    awk -v d="$delay" 'BEGIN { exit !(d < 1.5) }' && pass "music ${delay}s after the click" ||
-        fail "music only ${delay}s after the click"
-else
-    sed 's/^/  /' "$E2E_DIR/music.txt"
-    fail "no music after the click"
-fi
+expect_music_after_click "$E2E_DIR/music.txt" "$(seconds_between "$clicked" "$ended")" 1.5
 click_in_window $((326 + 17)) $((222 + 12))
 expect_clean_exit 10 "the installed program"
 
