@@ -13,8 +13,21 @@ void ReadoutLabel::setCaption(const QString& caption) {
     if (caption_ && *caption_ == caption) {
         return;
     }
+    // Digits share one width: the fit changes only when something else in the caption
+    // does (its length, or AM turning to PM).
+    const auto shape = [](QString text) {
+        for (QChar& character : text) {
+            if (character.isDigit()) {
+                character = QLatin1Char('0');
+            }
+        }
+        return text;
+    };
+    const bool refit = !caption_ || shape(*caption_) != shape(caption);
     caption_ = caption;
-    fitFont();
+    if (refit) {
+        fitFont();
+    }
     update();
 }
 
