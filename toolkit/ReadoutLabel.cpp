@@ -7,7 +7,11 @@
 
 namespace toolkit {
 
-ReadoutLabel::ReadoutLabel(QWidget* parent) : QLabel(parent) {}
+ReadoutLabel::ReadoutLabel(QWidget* parent) : QLabel(parent) {
+    // The readout paints every pixel of its box in its background colour, so nothing
+    // beneath it is repainted and its characters are copied, not blended.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 void ReadoutLabel::setCaption(const QString& caption) {
     if (caption_ && *caption_ == caption) {
@@ -43,16 +47,13 @@ const ReadoutLabel::Glyph& ReadoutLabel::glyph(QChar character) {
         const QString text(character);
         Glyph made;
         made.advance = metrics.horizontalAdvance(text);
-        const QRect bounds = metrics.boundingRect(text);
-        // Room for glyphs that reach past their advance on either side.
-        const int margin = std::max({0, -bounds.left(), bounds.right() - made.advance + 1});
-        made.picture = QPixmap(QSize(made.advance + 2 * margin, metrics.height()) * ratio);
+        made.picture = QPixmap(QSize(made.advance, metrics.height()) * ratio);
         made.picture.setDevicePixelRatio(ratio);
-        made.picture.fill(Qt::transparent);
+        made.picture.fill(palette().color(backgroundRole()));
         QPainter painter(&made.picture);
         painter.setFont(font());
         painter.setPen(palette().color(foregroundRole()));
-        painter.drawText(margin, metrics.ascent(), text);
+        painter.drawText(0, metrics.ascent(), text);
         found = glyphs_.insert(character, std::move(made));
     }
     return *found;
@@ -81,19 +82,19 @@ void ReadoutLabel::fitFont() {
 }
 
 void ReadoutLabel::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(backgroundRole()));
     if (!caption_) {
+        painter.end();
         QLabel::paintEvent(event);
         return;
     }
-    QPainter painter(this);
     const QFontMetrics metrics(font());
     int x = (width() - captionWidth()) / 2;
     const int top = (height() - metrics.height()) / 2;
     for (const QChar character : *caption_) {
         const Glyph& drawn = glyph(character);
-        const int margin =
-            static_cast<int>((drawn.picture.deviceIndependentSize().width() - drawn.advance) / 2);
-        painter.drawPixmap(x - margin, top, drawn.picture);
+        painter.drawPixmap(x, top, drawn.picture);
         x += drawn.advance;
     }
 }

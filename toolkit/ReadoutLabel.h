@@ -11,7 +11,8 @@ namespace toolkit {
 // character is drawn once into a small picture and the caption is put together from
 // those, so the second-by-second change costs no text layout or glyph blending. A
 // caption wider than the label (a long regional time format) is drawn in a smaller
-// font rather than cut off.
+// font rather than cut off. The readout is opaque: it fills its box with its
+// background colour.
 class ReadoutLabel : public QLabel {
     Q_OBJECT
 public:
