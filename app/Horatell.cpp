@@ -12,7 +12,6 @@
 #include "Playlist.h"
 #include "ProgramFolder.h"
 #include "Rounding.h"
-#include "SystemTimeOfDay.h"
 #include "TimeValues.h"
 #include "WindowHints.h"
 #include "ui_Horatell.h"
@@ -132,7 +131,7 @@ void Horatell::ExitNow_Click() {
 
 void Horatell::CurrentTimer_Timer() {
     ui->DigitHolder->setCaption(
-        fromUtf8(toolkit::regionalTimeText(services_.timeOfDay.secondsSinceMidnight())));
+        fromUtf8(regionalTime_.of(services_.timeOfDay.secondsSinceMidnight())));
 }
 
 void Horatell::Pico_MouseMove() {

@@ -11,6 +11,7 @@
 #include "IntervalTimer.h"
 #include "MasterVolume.h"
 #include "RandomSource.h"
+#include "RegionalTimeText.h"
 #include "Sounds.h"
 
 namespace Ui {
@@ -91,5 +92,6 @@ private:
 
     HoratellServices services_;
     toolkit::SeededRandom random_;
+    toolkit::RegionalTimeText regionalTime_;
     bool unloaded_ = false;
 };

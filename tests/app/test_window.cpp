@@ -1,7 +1,7 @@
 #include <QtTest>
 
 #include "Colour.h"
-#include "SystemTimeOfDay.h"
+#include "RegionalTimeText.h"
 #include "WindowFixture.h"
 
 using fixture::Window;
@@ -122,7 +122,7 @@ void TestWindow::digitalReadout() {
     w.time.set(14, 5, 9);
     w.window->CurrentTimer_Timer();
     QCOMPARE(w.ui().DigitHolder->caption().toStdString(),
-             toolkit::regionalTimeText(14 * 3600 + 5 * 60 + 9));
+             toolkit::RegionalTimeText().of(14 * 3600 + 5 * 60 + 9));
     QVERIFY(w.ui().DigitHolder->caption().contains("05:09"));
 }
 
