@@ -5,6 +5,19 @@
 using fixture::Log;
 using fixture::Window;
 
+namespace {
+
+// Starts the first song and lets the progress display show it at a position.
+void playFirstSongUntil(Window& w, double position) {
+    w.load();
+    w.window->Operation_Click();
+    w.engines.last.lock()->position = position;
+    w.window->ModTimer_Timer();
+    w.log.clear();
+}
+
+}  // namespace
+
 class TestTransport : public QObject {
     Q_OBJECT
 private slots:
@@ -82,11 +95,7 @@ void TestTransport::playRestartsTheSong() {
 
 void TestTransport::stopButtonFreezesWithThePanelOpen() {
     Window w;
-    w.load();
-    w.window->Operation_Click();
-    w.engines.last.lock()->position = 5;
-    w.window->ModTimer_Timer();
-    w.log.clear();
+    playFirstSongUntil(w, 5);
     w.window->StopButton_Click();
     QCOMPARE(w.log, Log{"stop 1"});
     QVERIFY(w.ui().ModHolder->isVisible());
@@ -103,11 +112,7 @@ void TestTransport::stopButtonFreezesWithThePanelOpen() {
 
 void TestTransport::stopItClosesThePanel() {
     Window w;
-    w.load();
-    w.window->Operation_Click();
-    w.engines.last.lock()->position = 5;
-    w.window->ModTimer_Timer();
-    w.log.clear();
+    playFirstSongUntil(w, 5);
     w.window->StopIt_Click();
     QCOMPARE(w.log, Log{"stop 1"});
     QVERIFY(!w.ui().ModHolder->isVisible());

@@ -5,6 +5,23 @@ E2E_PIDS=()
 E2E_DIR=
 E2E_FAILURES=0
 
+# e2e_init, then a private PulseAudio server and an Xvfb display; ends the test when
+# either cannot be had.
+e2e_init_with_sound() {
+    e2e_init
+    source "$(dirname "${BASH_SOURCE[0]}")/private-pulse.sh"
+    start_private_pulse "$E2E_DIR/pulse" || { echo "no private PulseAudio server"; exit 1; }
+    start_xvfb || exit 1
+}
+
+# Ends the test as failed unless the clock window appears.
+expect_window() {
+    find_window && return 0
+    fail "${1:-no window appeared}"
+    e2e_finish
+    exit 1
+}
+
 e2e_init() {
     E2E_DIR=$(mktemp -d /tmp/horatell-e2e.XXXXXX)
     trap cleanup_all EXIT

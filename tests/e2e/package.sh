@@ -106,7 +106,7 @@ dpkg -L horatell >"$E2E_DIR/files.txt"
 start_private_pulse "$E2E_DIR/pulse" || { fail "no private PulseAudio server"; e2e_finish; exit 1; }
 start_xvfb || exit 1
 start_program /usr/bin/horatell "2026-12-12 10:23:45"
-find_window || { fail "the installed program shows no window"; e2e_finish; exit 1; }
+expect_window "the installed program shows no window"
 sleep 2.5
 [ "$WIN_W" = 364 ] && [ "$WIN_H" = 356 ] && pass "window 364 x 356" || fail "window ${WIN_W}x$WIN_H"
 shot="$E2E_DIR/shot.png"

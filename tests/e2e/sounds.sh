@@ -4,19 +4,16 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
-source "$here/private-pulse.sh"
 binary=$1
 ENVELOPE=$2
 
-e2e_init
-start_private_pulse "$E2E_DIR/pulse" || { echo "no private PulseAudio server"; exit 1; }
-start_xvfb || exit 1
+e2e_init_with_sound
 
 start_recording "$E2E_DIR/chimes.raw"
 sleep 1
 # The clock reaches 07:45:00 four seconds after start; four strikes take about 8 s.
 start_program "$binary" "2026-12-12 07:44:56" running
-find_window || { fail "no window appeared"; e2e_finish; exit 1; }
+expect_window
 sleep 15
 stop_recording
 

@@ -4,19 +4,16 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
-source "$here/private-pulse.sh"
 binary=$1
 
-e2e_init
-start_private_pulse "$E2E_DIR/pulse" || { echo "no private PulseAudio server"; exit 1; }
-start_xvfb || exit 1
+e2e_init_with_sound
 # Level 8 of 15 on both channels: 8 * 65536 / 15, rounded.
 pactl set-sink-volume "$HORATELL_TEST_SINK" 34953 34953
 sink_volume() { pactl get-sink-volume "$HORATELL_TEST_SINK" | awk 'NR == 1 { print $3 "/" $10 }'; }
 before=$(sink_volume)
 
 start_program "$binary" "2026-12-12 10:05:30"
-find_window || { fail "no window appeared"; e2e_finish; exit 1; }
+expect_window
 click_in_window $((328 + 17)) $((150 + 12))
 sleep 2
 

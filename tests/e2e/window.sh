@@ -9,7 +9,7 @@ binary=$1
 e2e_init
 start_xvfb || exit 1
 start_program "$binary" "2026-12-12 10:23:45"
-find_window || { fail "no window appeared"; e2e_finish; exit 1; }
+expect_window
 sleep 2.5
 
 [ "$WIN_W" = 364 ] && [ "$WIN_H" = 356 ] && pass "client size 364 x 356" || fail "size ${WIN_W}x$WIN_H"
