@@ -1,9 +1,9 @@
 #include <QApplication>
 
 #include "AlsaWavePlayer.h"
+#include "ClockWindow.h"
 #include "EmulatedMixer.h"
 #include "FluidSynthEngineFactory.h"
-#include "Horatell.h"
 #include "QtEventPump.h"
 #include "SystemMasterVolume.h"
 #include "SystemTimeOfDay.h"
@@ -19,7 +19,7 @@ int main(int argc, char* argv[]) {
     volume::EmulatedMixer mixer(volume::openSystemMasterVolume());
     toolkit::QtEventPump pump;
 
-    Horatell window({timeOfDay, wavePlayer, engines, mixer, pump, folder});
-    window.Form_Load();
+    ClockWindow window({timeOfDay, wavePlayer, engines, mixer, pump, folder});
+    window.start();
     return application.exec();
 }

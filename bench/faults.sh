@@ -27,15 +27,7 @@ ONLY=("$@")
 FAKETIME_LIB=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
 SANITIZER_REPORT='AddressSanitizer|LeakSanitizer|runtime error:|UndefinedBehaviorSanitizer'
 
-# Window-relative places of the controls.
-OPERATION=(345 162)
-STOP_IT=(343 197)
-EXIT_NOW=(343 234)
-FLAG=(28 162)
-PLAY_BUTTON=(64 64)
-STOP_BUTTON=(89 64)
-MINUS=(66 78)
-PLUS=(181 78)
+# Away from every control: the face below the readout.
 AWAY=(185 330)
 
 e2e_init
@@ -155,7 +147,7 @@ check_caption() {
 stop_song() {
     local started=$SECONDS tries attempt
     for attempt in 1 2; do
-        click_in_window "${STOP_IT[@]}"
+        click_stop_music_button
         for tries in $(seq 24); do
             sleep 0.25
             [ "$(caption)" = Horatell ] && break
@@ -170,12 +162,12 @@ stop_song() {
 # A song from the music button, its play and stop buttons, then the red stop button.
 act_song() {
     local expect=${1:-song}
-    click_in_window "${OPERATION[@]}"
+    click_music_button
     sleep 4
     check_caption "song" "$expect"
-    click_in_window "${STOP_BUTTON[@]}"
+    click_stop_song_button
     sleep 1
-    click_in_window "${PLAY_BUTTON[@]}"
+    click_restart_song_button
     # The button's click sound reaches the null sink late; a stop clicked before it ends
     # runs inside the play click, and the song then starts after it, as clicks nest.
     sleep 4
@@ -187,7 +179,7 @@ act_song() {
 act_every_song() {
     local expect=$1 n
     for n in 1 2 3 4 5 6 7; do
-        click_in_window "${OPERATION[@]}"
+        click_music_button
         sleep 2
         check_caption "song $n" "$expect"
         [ "$expect" = idle ] || stop_song
@@ -195,18 +187,18 @@ act_every_song() {
 }
 
 act_speak() {
-    xdotool mousemove $((WIN_X + FLAG[0])) $((WIN_Y + FLAG[1]))
+    move_onto_flag
     sleep 0.3
     xdotool mousemove $((WIN_X + AWAY[0])) $((WIN_Y + AWAY[1]))
     sleep 5
 }
 
 act_volume() {
-    click_in_window "${OPERATION[@]}"
+    click_music_button
     sleep 2
     local n
-    for n in 1 2 3; do click_in_window "${MINUS[@]}"; sleep 0.3; done
-    for n in 1 2 3 4 5; do click_in_window "${PLUS[@]}"; sleep 0.3; done
+    for n in 1 2 3; do click_volume_down_button; sleep 0.3; done
+    for n in 1 2 3 4 5; do click_volume_up_button; sleep 0.3; done
     sleep 1
     check_caption "volume steps" song
     stop_song
@@ -244,7 +236,7 @@ run_row() {
         check_ticking "after the fault"
         check_caption "at the end" idle
         xdotool mousemove $((WIN_X + AWAY[0])) $((WIN_Y + AWAY[1]))
-        click_in_window "${EXIT_NOW[@]}"
+        click_exit_button
     fi
     local status=none
     if wait_for_exit "$PROGRAM_PID" 30; then
@@ -335,21 +327,21 @@ no_soundfont() {
 }
 
 jump_during_song() {  # jump_during_song SECONDS
-    click_in_window "${OPERATION[@]}"
+    click_music_button
     sleep 3
     set_clock_by "$1"
     sleep 3
     check_caption "after the jump" song
     check_ticking "after the jump, song playing"
-    click_in_window "${STOP_BUTTON[@]}"
+    click_stop_song_button
     sleep 0.5
-    click_in_window "${PLAY_BUTTON[@]}"
+    click_restart_song_button
     sleep 4
     stop_song
     check_caption "after the stop" idle
 }
 jump_during_speech() {  # jump_during_speech SECONDS
-    xdotool mousemove $((WIN_X + FLAG[0])) $((WIN_Y + FLAG[1]))
+    move_onto_flag
     sleep 0.6
     set_clock_by "$1"
     xdotool mousemove $((WIN_X + AWAY[0])) $((WIN_Y + AWAY[1]))
@@ -363,11 +355,11 @@ midnight_clock() { set_clock "2026-12-12 23:59:52"; }
 across_midnight_song() {
     # Midnight passes (with its chime) while a song plays and its buttons pause the
     # thread; then the clock is set back across midnight.
-    click_in_window "${OPERATION[@]}"
+    click_music_button
     sleep 5
     check_caption "past midnight" song
-    click_in_window "${STOP_BUTTON[@]}"
-    click_in_window "${PLAY_BUTTON[@]}"
+    click_stop_song_button
+    click_restart_song_button
     sleep 1
     set_clock_by -120
     sleep 2
@@ -381,11 +373,11 @@ across_midnight_speech() { jump_during_speech 0; }
 # within a few minutes, while songs play.
 # The flag gets one pass in 200: each pass says the time, some 3 s with the thread held,
 # so more would queue up many minutes of speech.
-storm_targets=("${OPERATION[@]}" "${STOP_IT[@]}" "${PLAY_BUTTON[@]}"
-    "${STOP_BUTTON[@]}" "${MINUS[@]}" "${PLUS[@]}" 120 70 230 64 185 213 185 300 30 300)
+storm_targets=("${SPOT_MUSIC_BUTTON[@]}" "${SPOT_STOP_MUSIC_BUTTON[@]}" "${SPOT_RESTART_SONG_BUTTON[@]}"
+    "${SPOT_STOP_SONG_BUTTON[@]}" "${SPOT_VOLUME_DOWN_BUTTON[@]}" "${SPOT_VOLUME_UP_BUTTON[@]}" 120 70 230 64 185 213 185 300 30 300)
 click_storm() {
     local n=0 batch target x y started=$SECONDS commands
-    click_in_window "${OPERATION[@]}"
+    click_music_button
     sleep 2
     while [ $n -lt "$CLICKS" ]; do
         commands=()
@@ -396,13 +388,13 @@ click_storm() {
             commands+=(mousemove "$x" "$y")
             ((RANDOM % 2)) && commands+=(click 1)
             n=$((n + 1))
-            ((n % 200 == 0)) && commands+=(mousemove $((WIN_X + FLAG[0])) $((WIN_Y + FLAG[1])))
+            ((n % 200 == 0)) && commands+=(mousemove $((WIN_X + SPOT_FLAG[0])) $((WIN_Y + SPOT_FLAG[1])))
         done
         xdotool "${commands[@]}"
         sleep 0.05
         # Let a song sound every so often.
         if ((n % 400 == 0)); then
-            click_in_window "${OPERATION[@]}"
+            click_music_button
             sleep 1
         fi
         kill -0 "$PROGRAM_PID" 2>/dev/null || break

@@ -3,7 +3,7 @@
 #include "Colour.h"
 #include "SteppedTime.h"
 
-namespace analog {
+namespace horatell::clock {
 
 namespace {
 
@@ -20,54 +20,54 @@ AnalogClock::AnalogClock(const toolkit::TimeOfDay& timeOfDay, toolkit::Canvas& f
     : timeOfDay_(timeOfDay), face_(face) {}
 
 void AnalogClock::setUpGeometry() {
-    state_.PreviousTimeText = "00:00:00";
-    state_.CurrentTimeText = "00:00:00";
-    state_.DialAspect = 2;
-    state_.DialRadiusX = 100;
-    state_.DialRadiusY = state_.DialRadiusX / state_.DialAspect;
-    state_.CentreX = 185;
-    state_.CentreY = 213;
-    state_.HourRadiusX = 0.5 * state_.DialRadiusX;
-    state_.HourRadiusY = 0.5 * state_.DialRadiusY;
-    state_.MinuteRadiusX = 0.8 * state_.DialRadiusX;
-    state_.MinuteRadiusY = 0.8 * state_.DialRadiusY;
-    state_.SecondRadiusX = 0.9 * state_.DialRadiusX;
-    state_.SecondRadiusY = 0.9 * state_.DialRadiusY;
-    state_.GeometryReady = true;
+    state_.previousTimeText = "00:00:00";
+    state_.currentTimeText = "00:00:00";
+    state_.dialAspect = 2;
+    state_.dialRadiusX = 100;
+    state_.dialRadiusY = state_.dialRadiusX / state_.dialAspect;
+    state_.centreX = 185;
+    state_.centreY = 213;
+    state_.hourRadiusX = 0.5 * state_.dialRadiusX;
+    state_.hourRadiusY = 0.5 * state_.dialRadiusY;
+    state_.minuteRadiusX = 0.8 * state_.dialRadiusX;
+    state_.minuteRadiusY = 0.8 * state_.dialRadiusY;
+    state_.secondRadiusX = 0.9 * state_.dialRadiusX;
+    state_.secondRadiusY = 0.9 * state_.dialRadiusY;
+    state_.geometryReady = true;
 }
 
 void AnalogClock::tick() {
-    if (!state_.GeometryReady) {
+    if (!state_.geometryReady) {
         setUpGeometry();
     }
-    state_.CurrentTimeText = timeOfDay_.timeText();
-    if (state_.CurrentTimeText != state_.PreviousTimeText) {
-        UpdateClock();
-        state_.PreviousTimeText = state_.CurrentTimeText;
+    state_.currentTimeText = timeOfDay_.timeText();
+    if (state_.currentTimeText != state_.previousTimeText) {
+        redrawHands();
+        state_.previousTimeText = state_.currentTimeText;
     }
 }
 
 void AnalogClock::computeTip(double angle, double rx, double ry) {
-    const Point16 tip = handTip(angle, rx, ry, state_.CentreX, state_.CentreY);
-    state_.TipX = tip.x;
-    state_.TipY = tip.y;
+    const Point16 tip = handTip(angle, rx, ry, state_.centreX, state_.centreY);
+    state_.tipX = tip.x;
+    state_.tipY = tip.y;
 }
 
 template <std::size_t N>
 void AnalogClock::drawFan(const std::array<Offset, N>& offsets, toolkit::Rgb colour) {
-    const int cx = static_cast<int>(state_.CentreX);
-    const int cy = static_cast<int>(state_.CentreY);
+    const int cx = static_cast<int>(state_.centreX);
+    const int cy = static_cast<int>(state_.centreY);
     for (const Offset& offset : offsets) {
-        face_.line(cx + offset.dx, cy + offset.dy, state_.TipX, state_.TipY, colour);
+        face_.line(cx + offset.dx, cy + offset.dy, state_.tipX, state_.tipY, colour);
     }
 }
 
-void AnalogClock::UpdateClock() {
-    const SteppedTime current = steppedTimeOf(state_.CurrentTimeText);
-    const SteppedTime previous = steppedTimeOf(state_.PreviousTimeText);
-    state_.HourValue = current.hour;
-    state_.MinuteValue = current.minute;
-    state_.SecondValue = current.second;
+void AnalogClock::redrawHands() {
+    const SteppedTime current = steppedTimeOf(state_.currentTimeText);
+    const SteppedTime previous = steppedTimeOf(state_.previousTimeText);
+    state_.hourValue = current.hour;
+    state_.minuteValue = current.minute;
+    state_.secondValue = current.second;
 
     const double perHour = FullTurn / 12;
     const double perMinute = FullTurn / 60;
@@ -75,27 +75,27 @@ void AnalogClock::UpdateClock() {
 
     // All erasing comes before all drawing, so whatever an erase line blackens is
     // drawn again below.
-    if (state_.HourValue != previous.hour) {
-        computeTip(previous.hour * perHour, state_.HourRadiusX, state_.HourRadiusY);
+    if (state_.hourValue != previous.hour) {
+        computeTip(previous.hour * perHour, state_.hourRadiusX, state_.hourRadiusY);
         drawFan(HourEraseOffsets, black);
     }
-    if (state_.MinuteValue != previous.minute) {
-        computeTip(previous.minute * perMinute, state_.MinuteRadiusX, state_.MinuteRadiusY);
+    if (state_.minuteValue != previous.minute) {
+        computeTip(previous.minute * perMinute, state_.minuteRadiusX, state_.minuteRadiusY);
         drawFan(MinuteEraseOffsets, black);
     }
-    computeTip(previous.second * perMinute, state_.SecondRadiusX, state_.SecondRadiusY);
+    computeTip(previous.second * perMinute, state_.secondRadiusX, state_.secondRadiusY);
     drawFan(SecondOffsets, black);
 
-    computeTip(state_.SecondValue * perMinute, state_.SecondRadiusX, state_.SecondRadiusY);
-    face_.circle(static_cast<int>(state_.CentreX), static_cast<int>(state_.CentreY),
-                 5 * (state_.DialRadiusX / 180), toolkit::colourNumber(HubColour));
+    computeTip(state_.secondValue * perMinute, state_.secondRadiusX, state_.secondRadiusY);
+    face_.circle(static_cast<int>(state_.centreX), static_cast<int>(state_.centreY),
+                 5 * (state_.dialRadiusX / 180), toolkit::colourNumber(HubColour));
     drawFan(SecondOffsets, toolkit::colourNumber(SecondColour));
 
-    computeTip(state_.MinuteValue * perMinute, state_.MinuteRadiusX, state_.MinuteRadiusY);
+    computeTip(state_.minuteValue * perMinute, state_.minuteRadiusX, state_.minuteRadiusY);
     drawFan(MinuteDrawOffsets, toolkit::colourNumber(MinuteColour));
 
-    computeTip(state_.HourValue * perHour, state_.HourRadiusX, state_.HourRadiusY);
+    computeTip(state_.hourValue * perHour, state_.hourRadiusX, state_.hourRadiusY);
     drawFan(HourDrawOffsets, toolkit::colourNumber(HourColour));
 }
 
-}  // namespace analog
+}  // namespace horatell::clock

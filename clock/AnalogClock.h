@@ -7,7 +7,7 @@
 #include "HandGeometry.h"
 #include "TimeOfDay.h"
 
-namespace analog {
+namespace horatell::clock {
 
 // The hands on the face. Each update erases the hands of the previous time text by
 // drawing them again in black and draws the hands of the current one; nothing is read
@@ -19,7 +19,7 @@ public:
     // The clock's part of a tick: geometry on the first tick, then a fresh sample, and an
     // update when the time text changed.
     void tick();
-    void UpdateClock();
+    void redrawHands();
 
     const ClockState& state() const { return state_; }
 
@@ -34,4 +34,4 @@ private:
     ClockState state_;
 };
 
-}  // namespace analog
+}  // namespace horatell::clock

@@ -3,27 +3,27 @@
 #include <cstdint>
 #include <string>
 
-namespace analog {
+namespace horatell::clock {
 
 // The analog clock's state: its geometry (fixed from the first tick on), the two time
 // texts whose hands are compared, and the stepped values of the current text.
 struct ClockState {
-    bool GeometryReady = false;
-    std::string CurrentTimeText;
-    std::string PreviousTimeText;  // the text whose hands are on the face
-    double CentreX = 0;
-    double CentreY = 0;
-    double DialRadiusX = 0;
-    double DialAspect = 0;
-    double DialRadiusY = 0;
-    double HourRadiusX = 0, HourRadiusY = 0;
-    double MinuteRadiusX = 0, MinuteRadiusY = 0;
-    double SecondRadiusX = 0, SecondRadiusY = 0;
-    double HourValue = 0;
-    double MinuteValue = 0;
-    double SecondValue = 0;
-    std::int16_t TipX = 0;
-    std::int16_t TipY = 0;
+    bool geometryReady = false;
+    std::string currentTimeText;
+    std::string previousTimeText;  // the text whose hands are on the face
+    double centreX = 0;
+    double centreY = 0;
+    double dialRadiusX = 0;
+    double dialAspect = 0;
+    double dialRadiusY = 0;
+    double hourRadiusX = 0, hourRadiusY = 0;
+    double minuteRadiusX = 0, minuteRadiusY = 0;
+    double secondRadiusX = 0, secondRadiusY = 0;
+    double hourValue = 0;
+    double minuteValue = 0;
+    double secondValue = 0;
+    std::int16_t tipX = 0;
+    std::int16_t tipY = 0;
 };
 
-}  // namespace analog
+}  // namespace horatell::clock

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-namespace analog {
+namespace horatell::clock {
 
 Point16 handTip(double angle, double rx, double ry, double centreX, double centreY) {
     return {static_cast<std::int16_t>(centreX + std::floor(0.5 + rx * std::sin(angle))),
             static_cast<std::int16_t>(centreY - std::floor(0.5 + ry * std::cos(angle)))};
 }
 
-}  // namespace analog
+}  // namespace horatell::clock

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-namespace analog {
+namespace horatell::clock {
 
 // A full turn as the clock has always used it.
 inline constexpr double FullTurn = 6.283185308;
@@ -33,4 +33,4 @@ inline constexpr std::array<Offset, 5> MinuteEraseOffsets{
 inline constexpr std::array<Offset, 5> MinuteDrawOffsets{
     {{0, 0}, {2, -2}, {-2, 2}, {-2, -2}, {2, 2}}};
 
-}  // namespace analog
+}  // namespace horatell::clock

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace analog {
+namespace horatell::clock {
 
 namespace {
 
@@ -22,4 +22,4 @@ SteppedTime steppedTimeOf(std::string_view timeText) {
     return t;
 }
 
-}  // namespace analog
+}  // namespace horatell::clock

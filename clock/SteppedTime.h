@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace analog {
+namespace horatell::clock {
 
 // Hour, minute and second of a time text as the hands show them: the hour on a
 // twelve-hour dial stepped to five-minute positions, the minute stepped to ten-second
@@ -15,4 +15,4 @@ struct SteppedTime {
 
 SteppedTime steppedTimeOf(std::string_view timeText);
 
-}  // namespace analog
+}  // namespace horatell::clock

@@ -31,7 +31,7 @@ std::size_t startOfLastCharacters(const std::string& text, std::size_t n) {
 
 }  // namespace
 
-std::string TitleFromPath(const std::string& path, char separator) {
+std::string titleFromPath(const std::string& path, char separator) {
     if (characterCount(path) < 12) {
         return "";
     }

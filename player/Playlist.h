@@ -7,13 +7,13 @@
 namespace player {
 
 // The seven songs, in playing order, as file names in the program folder (UTF-8).
-inline constexpr std::array<std::string_view, 7> PlaylistFileNames{
+inline constexpr std::array<std::string_view, 7> playlistFileNames{
     "Melodi_ett.Mid", "Melodi_två.Mid", "Melodi_tre.Mid", "Melodi_fyra.Mid",
     "Melodi_fem.Mid", "Melodi_sex.Mid", "Melodi_sju.Mid",
 };
 
 // The title shown for a music file: its name without folder and four-character
 // extension, with "_" and "-" shown as spaces; empty for a path under 12 characters.
-std::string TitleFromPath(const std::string& path, char separator = '/');
+std::string titleFromPath(const std::string& path, char separator = '/');
 
 }  // namespace player

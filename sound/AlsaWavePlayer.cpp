@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AlsaPcmSink.h"
+#include "Logging.h"
 
 namespace sound {
 
@@ -70,6 +71,7 @@ void AlsaWavePlayer::play(const std::string& path) {
     SoundFile file(sf_open(path.c_str(), SFM_READ, &info));
     if (!file || info.channels <= 0 || info.channels > kMostChannels || info.samplerate <= 0 ||
         info.samplerate > kHighestRate) {
+        qCDebug(horatellLog) << "not played, does not decode as sound:" << path.c_str();
         return;
     }
     const auto blockSamples = static_cast<std::size_t>(kFramesPerBlock * info.channels);
@@ -77,10 +79,12 @@ void AlsaWavePlayer::play(const std::string& path) {
     std::vector<float> decoded(holdsFloats(info) ? blockSamples : 0);
     std::span<const std::int16_t> block = readBlock(file.get(), info.channels, decoded, frames);
     if (block.empty()) {
-        return;  // nothing decodes: leave the device alone
+        qCDebug(horatellLog) << "not played, holds no sound:" << path.c_str();
+        return;  // leave the device alone
     }
     std::unique_ptr<PcmSink> sink = output_ ? output_() : nullptr;
     if (!sink || !sink->open(info.samplerate, info.channels)) {
+        qCDebug(horatellLog) << "no sound device: not heard:" << path.c_str();
         return;
     }
     bool writing = true;

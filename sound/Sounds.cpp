@@ -19,25 +19,35 @@ int field(const std::string& timeText, std::size_t at) {
 }  // namespace
 
 Sounds::Sounds(WavePlayer& player, const toolkit::TimeOfDay& timeOfDay, toolkit::EventPump& pump)
-    : player_(player), timeOfDay_(timeOfDay), pump_(pump) {}
-
-void Sounds::PlayBlip() {
-    LastSoundPath = programFolder_ + "blip.QVE";
-    player_.play(LastSoundPath);
+    : player_(player), timeOfDay_(timeOfDay), pump_(pump) {
+    for (int number = 0; number <= 59; ++number) {
+        char name[16];
+        std::snprintf(name, sizeof name, "S_%02d.QVE", number);
+        speechFiles_[static_cast<std::size_t>(number)] = name;
+    }
 }
 
-void Sounds::PressButton(toolkit::Movable& button) {
+void Sounds::playRemembered(const std::string& path) {
+    lastSoundPath_ = path;
+    player_.play(lastSoundPath_);
+}
+
+void Sounds::playClick() {
+    playRemembered(programFolder_ + "blip.QVE");
+}
+
+void Sounds::pressButton(toolkit::Movable& button) {
     const auto left = static_cast<double>(toolkit::roundHalfEven(button.left()));
     const auto top = static_cast<double>(toolkit::roundHalfEven(button.top()));
     button.moveTo(left - 1, top + 1);
-    PlayBlip();
-    Sleep(PressPause);
+    playClick();
+    waitRunningEvents(PressPause);
     button.moveTo(left, top);
 }
 
-void Sounds::Sleep(double Seconds) {
+void Sounds::waitRunningEvents(double seconds) {
     double start = timeOfDay_.secondsSinceMidnight();
-    while (timeOfDay_.secondsSinceMidnight() - start < Seconds) {
+    while (timeOfDay_.secondsSinceMidnight() - start < seconds) {
         pump_.pumpOnce();
         if (start > timeOfDay_.secondsSinceMidnight()) {
             start -= SecondsPerDay;
@@ -45,8 +55,8 @@ void Sounds::Sleep(double Seconds) {
     }
 }
 
-void Sounds::ClockBells() {
-    if (!ChimesEnabled) {
+void Sounds::strikeQuarter() {
+    if (!chimesEnabled_) {
         return;
     }
     const int strikes = chimeStrikes(timeOfDay_.timeText());
@@ -55,23 +65,13 @@ void Sounds::ClockBells() {
     }
 }
 
-void Sounds::WFileInit() {
-    for (int number = 0; number <= 59; ++number) {
-        char name[16];
-        std::snprintf(name, sizeof name, "S_%02d.QVE", number);
-        SpeechFiles[static_cast<std::size_t>(number)] = name;
-    }
-}
-
 void Sounds::sayNumber(int number) {
-    LastSoundPath = programFolder_ + SpeechFiles.at(static_cast<std::size_t>(number));
-    player_.play(LastSoundPath);
+    playRemembered(programFolder_ + speechFiles_.at(static_cast<std::size_t>(number)));
 }
 
-void Sounds::Svensk_MouseMove() {
+void Sounds::sayTheTime() {
     pump_.pumpOnce();
-    LastSoundPath = programFolder_ + "S_Kloc_A.QVE";
-    player_.play(LastSoundPath);
+    playRemembered(programFolder_ + "S_Kloc_A.QVE");
     sayNumber(field(timeOfDay_.timeText(), 0));
     sayNumber(field(timeOfDay_.timeText(), 3));
     sayNumber(field(timeOfDay_.timeText(), 6));

@@ -18,34 +18,40 @@ public:
 
     void setProgramFolder(const std::string& folder) { programFolder_ = folder; }
 
-    // The click, with its path kept in LastSoundPath.
-    void PlayBlip();
-    // Sinks the button by a pixel, clicks, waits 0.2 s with events running, and puts
-    // the button back where it stood when the press began.
-    void PressButton(toolkit::Movable& button);
-    // A busy wait that keeps the window alive; correct across midnight.
-    void Sleep(double Seconds);
+    // The click of a button press.
+    void playClick();
+    // The press feedback: sinks the button by a pixel, clicks, waits 0.2 s with events
+    // running, and puts the button back where it stood when the press began.
+    void pressButton(toolkit::Movable& button);
+    // Waits the given seconds, running pending events all the while, so the window
+    // stays alive; correct across midnight.
+    void waitRunningEvents(double seconds);
 
     // Strikes the chime for the quarter the clock shows now, if chimes are on.
-    void ClockBells();
+    void strikeQuarter();
+    void setChimesEnabled(bool enabled) { chimesEnabled_ = enabled; }
+    bool chimesEnabled() const { return chimesEnabled_; }
 
-    // Fills the table of number recordings.
-    void WFileInit();
     // Says the time aloud: the opening phrase, then the hour, the minute and the
     // second, each read from the clock just before it is spoken.
-    void Svensk_MouseMove();
+    void sayTheTime();
 
-    bool ChimesEnabled = false;
-    std::string LastSoundPath;
-    std::array<std::string, 63> SpeechFiles;
+    // The recording that says a number 0..59; entries 60..62 are unused and empty.
+    const std::string& speechFile(std::size_t number) const { return speechFiles_.at(number); }
+    // The last click or speech recording played (chimes leave it alone).
+    const std::string& lastSoundPath() const { return lastSoundPath_; }
 
 private:
     void sayNumber(int number);
+    void playRemembered(const std::string& path);
 
     WavePlayer& player_;
     const toolkit::TimeOfDay& timeOfDay_;
     toolkit::EventPump& pump_;
     std::string programFolder_;
+    bool chimesEnabled_ = false;
+    std::string lastSoundPath_;
+    std::array<std::string, 63> speechFiles_;
 };
 
 }  // namespace sound

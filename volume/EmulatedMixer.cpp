@@ -9,7 +9,7 @@ namespace volume {
 EmulatedMixer::EmulatedMixer(std::unique_ptr<MasterVolumeControl> master)
     : master_(std::move(master)) {}
 
-std::optional<std::int16_t> EmulatedMixer::Inp32(std::int16_t port) {
+std::optional<std::int16_t> EmulatedMixer::readPort(std::int16_t port) {
     if (port == MixerPorts::IndexPort) {
         return selectedRegister_;
     }
@@ -26,7 +26,7 @@ std::optional<std::int16_t> EmulatedMixer::Inp32(std::int16_t port) {
     return levels->packed();
 }
 
-bool EmulatedMixer::Out32(std::int16_t port, std::int16_t value) {
+bool EmulatedMixer::writePort(std::int16_t port, std::int16_t value) {
     const auto byte = static_cast<std::int16_t>(value & 0xFF);
     if (port == MixerPorts::IndexPort) {
         selectedRegister_ = byte;

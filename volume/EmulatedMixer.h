@@ -27,8 +27,8 @@ public:
 
     explicit EmulatedMixer(std::unique_ptr<MasterVolumeControl> master);
 
-    std::optional<std::int16_t> Inp32(std::int16_t port) override;
-    bool Out32(std::int16_t port, std::int16_t value) override;
+    std::optional<std::int16_t> readPort(std::int16_t port) override;
+    bool writePort(std::int16_t port, std::int16_t value) override;
 
     MasterVolumeControl& master() { return *master_; }
 

@@ -20,34 +20,35 @@ public:
     static constexpr std::size_t ScaleEntries = 17;
     static constexpr std::int16_t MaxLevel = 15;
 
+    // Head x on the scale picture for each position index 0..16: the labels 0, 5, 10
+    // and 15 stand under entries 0, 5, 10 and 15; entry 16 lies just past the picture.
+    static constexpr std::array<std::int16_t, ScaleEntries> HeadPositions = {
+        0, 6, 12, 19, 25, 32, 38, 44, 51, 57, 64, 70, 76, 83, 89, 96, 102};
+
     explicit MasterVolume(PortDevice& ports);
 
-    // Fills VolumeScale with the head positions of the scale picture.
-    void InitVolumeScale();
     // Reads both levels from the mixer and places the head.
-    bool VolumeStatus();
-    // Steps both levels one level in VolumeDirection, writing the register after each
-    // channel that moves, and places the head.
-    bool SetVolume();
-    bool Minusbutton_Click();
-    bool Plusbutton_Click();
+    bool readLevels();
+    // Steps both levels one level, writing the register after each channel that moves,
+    // and places the head. Down moves the right channel first, up the left.
+    bool step(Direction direction);
+    bool stepDown() { return step(Direction::Down); }
+    bool stepUp() { return step(Direction::Up); }
 
     // The head's left edge in pixels of the scale picture.
     std::int16_t headX() const { return headX_; }
-
-    // The program's volume state, read by the window and by tests.
-    std::int16_t MasterLeft = 0;   // 0..15, the register's high four bits
-    std::int16_t MasterRight = 0;  // 0..15, the register's low four bits
-    Direction VolumeDirection = Direction::Down;
-    // Head x for each position index 0..16; zero until InitVolumeScale.
-    std::array<std::int16_t, ScaleEntries> VolumeScale{};
+    // The levels last read or written, 0..15: the register's high and low four bits.
+    std::int16_t leftLevel() const { return left_; }
+    std::int16_t rightLevel() const { return right_; }
 
 private:
-    bool readLevels();
+    bool readRegister();
     bool writeMasterRegister();
     void placeHead();
 
     PortDevice& ports_;
+    std::int16_t left_ = 0;
+    std::int16_t right_ = 0;
     std::int16_t headX_ = 0;
 };
 

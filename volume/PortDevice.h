@@ -10,9 +10,9 @@ class PortDevice {
 public:
     virtual ~PortDevice() = default;
     // Reads one byte from a port: 0..255, or nothing when the device failed.
-    virtual std::optional<std::int16_t> Inp32(std::int16_t port) = 0;
+    virtual std::optional<std::int16_t> readPort(std::int16_t port) = 0;
     // Writes the low byte of value to a port; false when the device failed.
-    virtual bool Out32(std::int16_t port, std::int16_t value) = 0;
+    virtual bool writePort(std::int16_t port, std::int16_t value) = 0;
 };
 
 }  // namespace volume

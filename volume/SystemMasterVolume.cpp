@@ -2,6 +2,7 @@
 
 #include "AlsaMasterVolume.h"
 #include "InMemoryMasterVolume.h"
+#include "Logging.h"
 
 namespace volume {
 
@@ -10,6 +11,8 @@ std::unique_ptr<MasterVolumeControl> openSystemMasterVolume(const std::string& c
     if (alsa->open()) {
         return alsa;
     }
+    qCDebug(horatellLog) << "no mixer on" << card.c_str()
+                         << "- the volume buttons step a level kept in memory";
     return std::make_unique<InMemoryMasterVolume>();
 }
 

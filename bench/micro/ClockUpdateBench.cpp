@@ -20,7 +20,7 @@ void clockUpdate(benchmark::State& state, bool repaint) {
     face.show();
     QCoreApplication::processEvents();
     toolkit::SettableTimeOfDay time(10 * 3600 + 23 * 60 + 45);
-    analog::AnalogClock clock(time, face);
+    horatell::clock::AnalogClock clock(time, face);
     clock.tick();
     QCoreApplication::processEvents();
     for (auto _ : state) {

@@ -4,17 +4,21 @@
 // music engine and the mixer), and a real clock window built on them.
 
 #include <QCoreApplication>
+#include <QLabel>
+#include <QTest>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "Horatell.h"
+#include "ClockWindow.h"
+#include "IntervalTimer.h"
 #include "MediaEngine.h"
+#include "PictureBox.h"
 #include "PortDevice.h"
+#include "ReadoutLabel.h"
 #include "TimeOfDay.h"
 #include "WavePlayer.h"
-#include "ui_Horatell.h"
 
 namespace fixture {
 
@@ -82,12 +86,12 @@ public:
 // A mixer register behind the two ports; it can be made to fail.
 class StandInPorts : public volume::PortDevice {
 public:
-    std::optional<std::int16_t> Inp32(std::int16_t port) override {
+    std::optional<std::int16_t> readPort(std::int16_t port) override {
         calls.push_back("in " + std::to_string(port));
         if (failing) return std::nullopt;
         return port == 0x225 ? reg : 0;
     }
-    bool Out32(std::int16_t port, std::int16_t value) override {
+    bool writePort(std::int16_t port, std::int16_t value) override {
         calls.push_back("out " + std::to_string(port) + " " + std::to_string(value));
         if (failing) return false;
         if (port == 0x225) reg = static_cast<std::int16_t>(value & 0xFF);
@@ -120,18 +124,33 @@ private:
     toolkit::SettableTimeOfDay& time_;
 };
 
+// The real window on the stand-ins, driven as a user drives it: clicks and pointer
+// moves on its controls (found by object name), and its timers' ticks.
 struct Window {
     explicit Window(std::string folder = "/opt/horatell") : folder_(std::move(folder)) {}
     void load() {
-        window = std::make_unique<Horatell>(
-            HoratellServices{time, device, engines, ports, pump, folder_});
-        // Tests drive every handler themselves.
-        for (auto* timer : {window->HeadTimer, window->CurrentTimer}) timer->setEnabled(false);
-        window->Form_Load();
-        window->HeadTimer->setEnabled(false);
-        window->CurrentTimer->setEnabled(false);
+        window = std::make_unique<ClockWindow>(
+            WindowServices{time, device, engines, ports, pump, folder_});
+        // Tests tick the clock themselves.
+        for (const char* name : {"tickTimer", "readoutTimer"}) timer(name)->setEnabled(false);
+        window->start();
+        for (const char* name : {"tickTimer", "readoutTimer"}) timer(name)->setEnabled(false);
     }
-    Ui::Horatell& ui() { return *window->ui; }
+
+    template <class Control = QWidget>
+    Control* control(const char* name) const {
+        auto* found = window->findChild<Control*>(QLatin1String(name));
+        if (!found) qFatal("no control %s", name);
+        return found;
+    }
+    toolkit::IntervalTimer* timer(const char* name) const {
+        return control<toolkit::IntervalTimer>(name);
+    }
+    // A left click in the middle of a control.
+    void click(const char* name) { QTest::mouseClick(control(name), Qt::LeftButton); }
+    void moveOver(const char* name) { QTest::mouseMove(control(name), QPoint(2, 2)); }
+    // One tick of a timer, as if its interval had passed.
+    void fire(const char* name) { emit timer(name)->tick(); }
 
     Log log;
     toolkit::SettableTimeOfDay time{12 * 3600 + 34 * 60 + 56};
@@ -139,7 +158,7 @@ struct Window {
     StandInEngines engines{log};
     StandInPorts ports;
     SteppingPump pump{time};
-    std::unique_ptr<Horatell> window;
+    std::unique_ptr<ClockWindow> window;
 
 private:
     std::string folder_;

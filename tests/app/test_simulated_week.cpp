@@ -3,6 +3,7 @@
 #include <QtTest>
 #include <algorithm>
 
+#include "Playlist.h"
 #include "WindowFixture.h"
 
 using fixture::Window;
@@ -38,6 +39,11 @@ bool underSanitizer() {
     return false;
 }
 
+// A song plays while the caption names it.
+bool playing(const Window& w) {
+    return w.window->windowTitle() != QLatin1String("Horatell");
+}
+
 }  // namespace
 
 // Seven days of one-second ticks on the real window, as fast as they go: the chimes,
@@ -65,28 +71,30 @@ void TestSimulatedWeek::aWeekOfTicks() {
             const int now = (StartTime + day * SecondsPerDay + tick) % SecondsPerDay;
             // Set, not advanced: the pump inside the music handlers moves the clock on.
             w.time.set(now);
-            w.window->HeadTimer_Timer();
-            w.window->CurrentTimer_Timer();
+            w.fire("tickTimer");
+            w.fire("readoutTimer");
 
             if (now % SongEvery == SongAt) {
-                QVERIFY2(!w.window->Playing, "the last song should have ended hours ago");
+                QVERIFY2(!playing(w), "the last song should have ended hours ago");
                 // Songs of different lengths, from a minute to a quarter of an hour.
                 w.engines.duration = 60 + (songsStarted % 7) * 140;
-                w.window->Operation_Click();
+                w.click("musicButton");
                 song = w.engines.last.lock();
                 QVERIFY(song);
-                QVERIFY(w.window->Playing);
-                QVERIFY(w.ui().ModHolder->isVisible());
-                QVERIFY(w.window->windowTitle().contains(
-                    QString::fromStdString(w.window->CurrentSong)));
+                QVERIFY(w.control("musicPanel")->isVisible());
+                // The song named in the caption is the playlist's next in turn.
+                QCOMPARE(w.window->windowTitle(),
+                         QString("Horatell [/opt/horatell/%1]")
+                             .arg(QString::fromUtf8(
+                                 player::playlistFileNames[songsStarted % 7].data())));
                 ++songsStarted;
             }
-            if (w.window->Playing && song) {
+            if (playing(w) && song) {
                 song->position += 1;
-                w.window->ModTimer_Timer();
-                if (!w.window->Playing) {
+                w.fire("progressTimer");
+                if (!playing(w)) {
                     QCOMPARE(song->position, w.engines.duration);
-                    QVERIFY(!w.ui().ModHolder->isVisible());
+                    QVERIFY(!w.control("musicPanel")->isVisible());
                     QCOMPARE(w.window->windowTitle(), QString("Horatell"));
                     ++songsEnded;
                 }
@@ -109,17 +117,13 @@ void TestSimulatedWeek::aWeekOfTicks() {
     QCOMPARE(chimes, 240 * Days);
     QCOMPARE(songsStarted, Days * SecondsPerDay / SongEvery);
     QCOMPARE(songsEnded, songsStarted);
-    // The playlist went round in turn.
-    QCOMPARE(w.window->PlaylistIndex, songsStarted % 7);
-
     // The hands after a week look exactly like a fresh drawing of the same time.
-    QCOMPARE(w.window->clock->state().PreviousTimeText, toolkit::timeTextOf(StartTime));
     Window fresh;
     fresh.time.set(StartTime);
     fresh.load();
-    fresh.window->HeadTimer_Timer();
-    const QImage weekOld = w.ui().Pico->surface();
-    const QImage drawnNow = fresh.ui().Pico->surface();
+    fresh.fire("tickTimer");
+    const QImage weekOld = w.control<toolkit::PictureBox>("clockFace")->surface();
+    const QImage drawnNow = fresh.control<toolkit::PictureBox>("clockFace")->surface();
     QCOMPARE(weekOld.size(), drawnNow.size());
     int differing = 0;
     for (int y = 0; y < weekOld.height(); ++y)

@@ -10,9 +10,9 @@ namespace {
 // Starts the first song and lets the progress display show it at a position.
 void playFirstSongUntil(Window& w, double position) {
     w.load();
-    w.window->Operation_Click();
+    w.click("musicButton");
     w.engines.last.lock()->position = position;
-    w.window->ModTimer_Timer();
+    w.fire("progressTimer");
     w.log.clear();
 }
 
@@ -24,9 +24,9 @@ private slots:
     void musicButtonStartsTheNextSong();
     void musicButtonWalksThePlaylist();
     void musicButtonWhileRunningReplacesTheSong();
-    void playRestartsTheSong();
-    void stopButtonFreezesWithThePanelOpen();
-    void stopItClosesThePanel();
+    void restartButtonRestartsTheSong();
+    void stopSongButtonStopsWithThePanelOpen();
+    void stopMusicButtonClosesThePanel();
     void stopControlsWhenIdle();
     void endOfSongClosesThePanel();
     void failedRenderAfterAnEarlierSong();
@@ -45,16 +45,17 @@ void TestTransport::musicButtonStartsTheNextSong() {
     Window w;
     w.load();
     w.ports.reg = 0xA3;
-    w.window->Operation_Click();
+    w.click("musicButton");
     QCOMPARE(w.log, (Log{"create 1", "render 1 Melodi_ett.Mid", "run 1"}));
-    QVERIFY(w.ui().ModHolder->isVisible());
-    QVERIFY(w.window->Playing);
-    QVERIFY(w.window->ModTimer->isEnabled());
-    QCOMPARE(w.ui().Melodi->text(), QString("Melodi ett"));
-    QCOMPARE(w.ui().MaxDuration->text(), QString("[01:04]"));
+    QVERIFY(w.control("musicPanel")->isVisible());
+    QVERIFY(w.timer("progressTimer")->isEnabled());
+    QCOMPARE(w.control<QLabel>("songTitle")->text(), QString("Melodi ett"));
+    QCOMPARE(w.control<QLabel>("songLength")->text(), QString("[01:04]"));
     QCOMPARE(w.window->windowTitle(), QString("Horatell [/opt/horatell/Melodi_ett.Mid]"));
-    QCOMPARE(w.ui().HeadVolume->x(), 38);  // 10/3 read from the mixer
-    QCOMPARE(w.window->PlaylistIndex, 1);
+    QCOMPARE(w.control("volumeHead")->x(), 38);  // 10/3 read from the mixer
+    w.log.clear();
+    w.click("musicButton");
+    QCOMPARE(w.log.at(2), std::string("render 2 Melodi_två.Mid"));
 }
 
 void TestTransport::musicButtonWalksThePlaylist() {
@@ -62,74 +63,74 @@ void TestTransport::musicButtonWalksThePlaylist() {
     w.load();
     QStringList rendered;
     for (int click = 0; click < 8; ++click) {
-        w.window->Operation_Click();
-        rendered << QString::fromStdString(w.window->CurrentSong).section('/', -1);
+        w.click("musicButton");
+        rendered << w.window->windowTitle().section('/', -1).chopped(1);
     }
     QCOMPARE(rendered,
              (QStringList{"Melodi_ett.Mid", "Melodi_två.Mid", "Melodi_tre.Mid", "Melodi_fyra.Mid",
                           "Melodi_fem.Mid", "Melodi_sex.Mid", "Melodi_sju.Mid", "Melodi_ett.Mid"}));
-    QCOMPARE(w.ui().Melodi->text(), QString("Melodi ett"));
+    QCOMPARE(w.control<QLabel>("songTitle")->text(), QString("Melodi ett"));
 }
 
 void TestTransport::musicButtonWhileRunningReplacesTheSong() {
     Window w;
     w.load();
-    w.window->Operation_Click();
+    w.click("musicButton");
     w.log.clear();
-    w.window->Operation_Click();
+    w.click("musicButton");
     // The old engine is released once the new one holds all three references: no Stop.
     QCOMPARE(w.log, (Log{"create 2", "release 1", "render 2 Melodi_två.Mid", "run 2"}));
     QCOMPARE(w.window->windowTitle(), QString("Horatell [/opt/horatell/Melodi_två.Mid]"));
 }
 
-void TestTransport::playRestartsTheSong() {
+void TestTransport::restartButtonRestartsTheSong() {
     Window w;
     w.load();
-    w.window->Operation_Click();
+    w.click("musicButton");
     w.log.clear();
-    w.window->Playbutton_Click();
+    w.click("restartSongButton");
     QCOMPARE(w.device.played, Log{"blip.QVE"});
     QCOMPARE(w.log, (Log{"create 2", "release 1", "render 2 Melodi_ett.Mid", "run 2"}));
-    QCOMPARE(w.ui().Playbutton->pos(), QPoint(3, 19));
+    QCOMPARE(w.control("restartSongButton")->pos(), QPoint(3, 19));
 }
 
-void TestTransport::stopButtonFreezesWithThePanelOpen() {
+void TestTransport::stopSongButtonStopsWithThePanelOpen() {
     Window w;
     playFirstSongUntil(w, 5);
-    w.window->StopButton_Click();
+    w.click("stopSongButton");
     QCOMPARE(w.log, Log{"stop 1"});
-    QVERIFY(w.ui().ModHolder->isVisible());
-    QCOMPARE(w.ui().lblTimer->text(), QString("00:05"));
-    QVERIFY(!w.window->ModTimer->isEnabled() && !w.window->EqualTimer1->isEnabled() &&
-            !w.window->EqualTimer2->isEnabled());
+    QVERIFY(w.control("musicPanel")->isVisible());
+    QCOMPARE(w.control<QLabel>("elapsedTime")->text(), QString("00:05"));
+    QVERIFY(!w.timer("progressTimer")->isEnabled() && !w.timer("singleBarTimer")->isEnabled() &&
+            !w.timer("multiBarTimer")->isEnabled());
     QVERIFY(w.window->windowTitle().contains("Melodi_ett"));
-    QCOMPARE(w.ui().StopButton->pos(), QPoint(28, 19));
+    QCOMPARE(w.control("stopSongButton")->pos(), QPoint(28, 19));
     // Play again after stop: the same song from its beginning on a new engine.
     w.log.clear();
-    w.window->Playbutton_Click();
+    w.click("restartSongButton");
     QCOMPARE(w.log, (Log{"create 2", "release 1", "render 2 Melodi_ett.Mid", "run 2"}));
 }
 
-void TestTransport::stopItClosesThePanel() {
+void TestTransport::stopMusicButtonClosesThePanel() {
     Window w;
     playFirstSongUntil(w, 5);
-    w.window->StopIt_Click();
+    w.click("stopMusicButton");
     QCOMPARE(w.log, Log{"stop 1"});
-    QVERIFY(!w.ui().ModHolder->isVisible());
-    QVERIFY(!w.ui().picProgBack->isVisibleTo(w.ui().ModHolder));
-    QCOMPARE(w.ui().lblTimer->text(), QString());
+    QVERIFY(!w.control("musicPanel")->isVisible());
+    QVERIFY(!w.control("progressTrack")->isVisibleTo(w.control("musicPanel")));
+    QCOMPARE(w.control<QLabel>("elapsedTime")->text(), QString());
     QCOMPARE(w.window->windowTitle(), QString("Horatell"));
-    QCOMPARE(w.ui().Melodi->text(), QString("Melodi ett"));
-    QVERIFY(!w.window->ModTimer->isEnabled() && !w.window->EqualTimer1->isEnabled());
+    QCOMPARE(w.control<QLabel>("songTitle")->text(), QString("Melodi ett"));
+    QVERIFY(!w.timer("progressTimer")->isEnabled() && !w.timer("singleBarTimer")->isEnabled());
 }
 
 void TestTransport::stopControlsWhenIdle() {
     Window w;
     w.load();
-    w.window->EqualTimer1->setEnabled(true);
-    w.window->StopIt_Click();
-    QVERIFY(!w.window->EqualTimer1->isEnabled());
-    w.window->StopButton_Click();
+    w.timer("singleBarTimer")->setEnabled(true);
+    w.click("stopMusicButton");
+    QVERIFY(!w.timer("singleBarTimer")->isEnabled());
+    w.click("stopSongButton");
     QVERIFY(w.log.empty());
     QCOMPARE(w.device.played, Log{"blip.QVE"});  // the press still clicks
 }
@@ -137,69 +138,76 @@ void TestTransport::stopControlsWhenIdle() {
 void TestTransport::endOfSongClosesThePanel() {
     Window w;
     w.load();
-    w.window->Operation_Click();
+    w.click("musicButton");
     w.engines.last.lock()->position = 64.0;
     w.log.clear();
-    w.window->ModTimer_Timer();
+    w.fire("progressTimer");
     QCOMPARE(w.log, Log{"stop 1"});
-    QVERIFY(!w.window->Playing);
-    QVERIFY(!w.window->ModTimer->isEnabled());
-    QVERIFY(!w.ui().ModHolder->isVisible());
+    QVERIFY(!w.timer("progressTimer")->isEnabled());
+    QVERIFY(!w.control("musicPanel")->isVisible());
     QCOMPARE(w.window->windowTitle(), QString("Horatell"));
-    w.window->ModTimer_Timer();  // nothing more happens
+    w.fire("progressTimer");  // nothing more happens
     QCOMPARE(w.log, Log{"stop 1"});
 }
 
 void TestTransport::failedRenderAfterAnEarlierSong() {
     Window w;
     w.load();
-    w.window->Operation_Click();
+    w.click("musicButton");
     w.engines.renders = false;
     w.log.clear();
-    w.window->Operation_Click();
+    w.click("musicButton");
     QCOMPARE(w.log, (Log{"create 2", "release 1", "render 2 Melodi_två.Mid", "stop 2"}));
-    QVERIFY(!w.ui().ModHolder->isVisible());
+    QVERIFY(!w.control("musicPanel")->isVisible());
     QCOMPARE(w.window->windowTitle(), QString("Horatell"));
-    QCOMPARE(w.ui().Melodi->text(), QString("Melodi ett"));
-    QCOMPARE(w.ui().MaxDuration->text(), QString("[01:04]"));
-    QCOMPARE(w.window->PlaylistIndex, 2);
+    QCOMPARE(w.control<QLabel>("songTitle")->text(), QString("Melodi ett"));
+    QCOMPARE(w.control<QLabel>("songLength")->text(), QString("[01:04]"));
+    // The playlist has moved on all the same.
+    w.engines.renders = true;
+    w.log.clear();
+    w.click("musicButton");
+    QCOMPARE(w.log.at(2), std::string("render 3 Melodi_tre.Mid"));
 }
 
 void TestTransport::failedCreateWithoutAnyEngine() {
     Window w;
     w.load();
     w.engines.creates = false;
-    w.window->Operation_Click();
+    w.click("musicButton");
     QCOMPARE(w.log, Log{"create failed"});
     // Nothing to stop: the panel stays open as the start left it.
-    QVERIFY(w.ui().ModHolder->isVisible());
-    QVERIFY(!w.window->Playing);
-    QCOMPARE(w.window->PlaylistIndex, 1);
-    w.window->StopButton_Click();
+    QVERIFY(w.control("musicPanel")->isVisible());
+    QCOMPARE(w.window->windowTitle(), QString("Horatell"));
+    w.fire("progressTimer");
+    w.click("stopSongButton");
     QCOMPARE(w.log, Log{"create failed"});
+    // The next click takes the next song.
+    w.engines.creates = true;
+    w.click("musicButton");
+    QCOMPARE(w.log.at(2), std::string("render 1 Melodi_två.Mid"));
 }
 
 void TestTransport::failedVolumeReadingStopsTheStart() {
     Window w;
     w.load();
     w.ports.failing = true;
-    w.window->Operation_Click();
+    w.click("musicButton");
     QCOMPARE(w.log, (Log{"create 1", "render 1 Melodi_ett.Mid", "stop 1"}));
-    QVERIFY(!w.window->Playing);
-    QVERIFY(!w.ui().ModHolder->isVisible());
+    QCOMPARE(w.window->windowTitle(), QString("Horatell"));
+    QVERIFY(!w.control("musicPanel")->isVisible());
     // A click on a volume button with the mixer gone changes nothing and does not crash.
-    w.window->Plusbutton_Click();
+    w.click("volumeUpButton");
 }
 
 void TestTransport::clickInsideThePressPause() {
     Window w;
     w.load();
-    w.window->Operation_Click();
+    w.click("musicButton");
     w.log.clear();
     // The music button is clicked while the play button's pause runs: its song starts
     // first, then the play button restarts the song that is current by then.
-    w.pump.pending = [&] { w.window->Operation_Click(); };
-    w.window->Playbutton_Click();
+    w.pump.pending = [&] { w.click("musicButton"); };
+    w.click("restartSongButton");
     QCOMPARE(w.log, (Log{"create 2", "release 1", "render 2 Melodi_två.Mid", "run 2", "create 3",
                          "release 2", "render 3 Melodi_två.Mid", "run 3"}));
 }
@@ -226,13 +234,13 @@ void TestTransport::progressDisplay() {
     Window w;
     w.engines.duration = duration;
     w.load();
-    w.window->Operation_Click();
+    w.click("musicButton");
     w.engines.last.lock()->position = position;
-    w.window->ModTimer_Timer();
-    QCOMPARE(w.ui().lblTimer->text(), elapsed);
-    QCOMPARE(w.ui().picProg->x(), knob);
-    QCOMPARE(w.ui().picProg->y(), 0);
-    QVERIFY(w.ui().picProgBack->isVisible());
+    w.fire("progressTimer");
+    QCOMPARE(w.control<QLabel>("elapsedTime")->text(), elapsed);
+    QCOMPARE(w.control("progressKnob")->x(), knob);
+    QCOMPARE(w.control("progressKnob")->y(), 0);
+    QVERIFY(w.control("progressTrack")->isVisible());
 }
 
 void TestTransport::levelMetersComeOnFromSecondFour_data() {
@@ -250,17 +258,17 @@ void TestTransport::levelMetersComeOnFromSecondFour() {
     Window w;
     w.engines.duration = 100;
     w.load();
-    w.window->Operation_Click();
+    w.click("musicButton");
     w.engines.last.lock()->position = position;
-    w.window->ModTimer_Timer();
-    QCOMPARE(w.window->EqualTimer1->isEnabled(), on);
-    QCOMPARE(w.window->EqualTimer2->isEnabled(), on);
+    w.fire("progressTimer");
+    QCOMPARE(w.timer("singleBarTimer")->isEnabled(), on);
+    QCOMPARE(w.timer("multiBarTimer")->isEnabled(), on);
     if (on) {
         // A frame lights some rung of each meter.
-        const QImage before = w.ui().Equalizer2->surface();
-        w.window->EqualTimer1_Timer();
-        w.window->EqualTimer2_Timer();
-        QVERIFY(w.ui().Equalizer2->surface() != before);
+        const QImage before = w.control<toolkit::PictureBox>("multiBarMeter")->surface();
+        w.fire("singleBarTimer");
+        w.fire("multiBarTimer");
+        QVERIFY(w.control<toolkit::PictureBox>("multiBarMeter")->surface() != before);
     }
 }
 
@@ -268,23 +276,23 @@ void TestTransport::volumeHeadFollowsReadingsAndSteps() {
     Window w;
     w.load();
     w.ports.reg = 0x77;
-    w.window->Operation_Click();
-    QCOMPARE(w.ui().HeadVolume->x(), 44);
-    w.window->Plusbutton_Click();
+    w.click("musicButton");
+    QCOMPARE(w.control("volumeHead")->x(), 44);
+    w.click("volumeUpButton");
     QCOMPARE(w.ports.reg, std::int16_t{0x88});
-    QCOMPARE(w.ui().HeadVolume->x(), 51);
-    w.window->Minusbutton_Click();
-    w.window->Minusbutton_Click();
+    QCOMPARE(w.control("volumeHead")->x(), 51);
+    w.click("volumeDownButton");
+    w.click("volumeDownButton");
     QCOMPARE(w.ports.reg, std::int16_t{0x66});
-    QCOMPARE(w.ui().HeadVolume->x(), 38);
+    QCOMPARE(w.control("volumeHead")->x(), 38);
 }
 
 void TestTransport::exitWhileASongPlays() {
     Window w;
     w.load();
-    w.window->Operation_Click();
+    w.click("musicButton");
     w.log.clear();
-    w.window->ExitNow_Click();
+    w.click("exitButton");
     QCOMPARE(w.log, (Log{"stop 1", "release 1"}));
     QVERIFY(!w.window->isVisible());
 }

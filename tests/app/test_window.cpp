@@ -21,6 +21,8 @@ private slots:
     void chimesReadTheClockAfterTheHands();
     void faceMouseMoveRunsPendingEvents();
     void closingStopsTheSongAndReleasesTheEngine();
+    void controlsReachTheirHandlers_data();
+    void controlsReachTheirHandlers();
 };
 
 void TestWindow::controlsAtTheirPlaces_data() {
@@ -31,23 +33,23 @@ void TestWindow::controlsAtTheirPlaces_data() {
     auto row = [](const char* name, const char* parent, QRect geometry, const char* tip = "") {
         QTest::newRow(name) << name << parent << geometry << QString::fromUtf8(tip);
     };
-    row("Pico", "Horatell", {0, 0, 364, 355});
-    row("ExitNow", "Pico", {326, 222, 34, 24}, "Utgång");
-    row("StopIt", "Pico", {326, 183, 34, 28}, "Musikstopp");
-    row("Operation", "Pico", {328, 150, 34, 24}, "Musikhanterare");
-    row("ModHolder", "Pico", {52, 40, 267, 68});
-    row("Equalizer1", "ModHolder", {149, 4, 15, 40}, "Equalizer 1");
-    row("Equalizer2", "ModHolder", {172, 4, 95, 40}, "Equalizer 2");
-    row("picProgBack", "ModHolder", {55, 19, 84, 10}, "Förflyttningsline för slider");
-    row("picProg", "picProgBack", {0, 0, 5, 10}, "Rörelsepekare vid musik");
-    row("VolumeLine", "ModHolder", {22, 36, 102, 21}, "Volymsträcka 0 - 15");
-    row("HeadVolume", "VolumeLine", {0, 0, 2, 11}, "Volymområdespekare");
-    row("Minusbutton", "ModHolder", {12, 36, 5, 5}, "Sänker volymen");
-    row("PlusButton", "ModHolder", {127, 36, 5, 5}, "Höjer volymen");
-    row("StopButton", "ModHolder", {28, 19, 19, 11}, "Stop");
-    row("Playbutton", "ModHolder", {3, 19, 19, 11}, "Play");
-    row("Svensk", "Pico", {12, 152, 32, 20});
-    row("DigitHolder", "Pico", {116, 284, 140, 32}, "I shows Digital Time");
+    row("clockFace", "ClockWindow", {0, 0, 364, 355});
+    row("exitButton", "clockFace", {326, 222, 34, 24}, "Utgång");
+    row("stopMusicButton", "clockFace", {326, 183, 34, 28}, "Musikstopp");
+    row("musicButton", "clockFace", {328, 150, 34, 24}, "Musikhanterare");
+    row("musicPanel", "clockFace", {52, 40, 267, 68});
+    row("singleBarMeter", "musicPanel", {149, 4, 15, 40}, "Equalizer 1");
+    row("multiBarMeter", "musicPanel", {172, 4, 95, 40}, "Equalizer 2");
+    row("progressTrack", "musicPanel", {55, 19, 84, 10}, "Förflyttningsline för slider");
+    row("progressKnob", "progressTrack", {0, 0, 5, 10}, "Rörelsepekare vid musik");
+    row("volumeScale", "musicPanel", {22, 36, 102, 21}, "Volymsträcka 0 - 15");
+    row("volumeHead", "volumeScale", {0, 0, 2, 11}, "Volymområdespekare");
+    row("volumeDownButton", "musicPanel", {12, 36, 5, 5}, "Sänker volymen");
+    row("volumeUpButton", "musicPanel", {127, 36, 5, 5}, "Höjer volymen");
+    row("stopSongButton", "musicPanel", {28, 19, 19, 11}, "Stop");
+    row("restartSongButton", "musicPanel", {3, 19, 19, 11}, "Play");
+    row("speakingClockFlag", "clockFace", {12, 152, 32, 20});
+    row("digitalReadout", "clockFace", {116, 284, 140, 32}, "I shows Digital Time");
 }
 
 void TestWindow::controlsAtTheirPlaces() {
@@ -75,7 +77,7 @@ void TestWindow::windowIsABorderlessToolWindow() {
     // The title letters spell the name across the face, left to right.
     QString title;
     for (int n = 1; n <= 8; ++n)
-        title += w.window->findChild<QLabel*>(QString("TitleLetter%1").arg(n))->text();
+        title += w.window->findChild<QLabel*>(QString("titleLetter%1").arg(n))->text();
     QCOMPARE(title, QString("HORATELL"));
 }
 
@@ -83,18 +85,29 @@ void TestWindow::startUp() {
     Window w;
     w.load();
     QVERIFY(w.window->isVisible());
-    QVERIFY(!w.ui().ModHolder->isVisible());
-    QVERIFY(w.window->sounds.ChimesEnabled);
-    QCOMPARE(w.window->Playlist[0], std::string("/opt/horatell/Melodi_ett.Mid"));
-    QCOMPARE(w.window->Playlist[1], std::string("/opt/horatell/Melodi_två.Mid"));
-    QCOMPARE(w.window->Playlist[6], std::string("/opt/horatell/Melodi_sju.Mid"));
-    QCOMPARE(w.window->sounds.SpeechFiles[29], std::string("S_29.QVE"));
-    QCOMPARE(w.window->masterVolume.VolumeScale[16], std::int16_t{102});
-    QCOMPARE(w.ui().MaxDuration->text(), QString("00:00"));
+    QVERIFY(!w.control("musicPanel")->isVisible());
+    QCOMPARE(w.control<QLabel>("songLength")->text(), QString("00:00"));
     // Start-up plays nothing and touches no engine or mixer.
     QVERIFY(w.log.empty());
     QVERIFY(w.device.played.empty());
     QVERIFY(w.ports.calls.empty());
+
+    // The chimes are on, the speech table is filled, and the playlist walks the folder.
+    w.time.set(12, 29, 29);
+    w.moveOver("speakingClockFlag");
+    QCOMPARE(w.device.played, (fixture::Log{"S_Kloc_A.QVE", "S_12.QVE", "S_29.QVE", "S_29.QVE"}));
+    w.device.played.clear();
+    w.time.set(12, 30, 0);
+    w.fire("tickTimer");
+    QCOMPARE(w.device.played, (fixture::Log{"CHIMES.MID", "CHIMES.MID", "CHIMES.MID"}));
+    QStringList captions;
+    for (int click = 0; click < 7; ++click) {
+        w.click("musicButton");
+        captions << w.window->windowTitle();
+    }
+    QCOMPARE(captions.at(0), QString("Horatell [/opt/horatell/Melodi_ett.Mid]"));
+    QCOMPARE(captions.at(1), QString("Horatell [/opt/horatell/Melodi_två.Mid]"));
+    QCOMPARE(captions.at(6), QString("Horatell [/opt/horatell/Melodi_sju.Mid]"));
 }
 
 void TestWindow::programFolder_data() {
@@ -111,19 +124,19 @@ void TestWindow::programFolder() {
     QFETCH(QString, expected);
     Window w(folder.toStdString());
     w.load();
-    QCOMPARE(QString::fromStdString(w.window->ProgramFolder), expected);
-    QCOMPARE(QString::fromStdString(w.window->Playlist[2]), expected + "Melodi_tre.Mid");
+    for (int click = 0; click < 3; ++click) w.click("musicButton");
+    QCOMPARE(w.window->windowTitle(), "Horatell [" + expected + "Melodi_tre.Mid]");
 }
 
 void TestWindow::digitalReadout() {
     Window w;
     w.load();
-    QCOMPARE(w.ui().DigitHolder->caption(), QString("00:00.00"));
+    QCOMPARE(w.control<toolkit::ReadoutLabel>("digitalReadout")->caption(), QString("00:00.00"));
     w.time.set(14, 5, 9);
-    w.window->CurrentTimer_Timer();
-    QCOMPARE(w.ui().DigitHolder->caption().toStdString(),
+    w.fire("readoutTimer");
+    QCOMPARE(w.control<toolkit::ReadoutLabel>("digitalReadout")->caption().toStdString(),
              toolkit::RegionalTimeText().of(14 * 3600 + 5 * 60 + 9));
-    QVERIFY(w.ui().DigitHolder->caption().contains("05:09"));
+    QVERIFY(w.control<toolkit::ReadoutLabel>("digitalReadout")->caption().contains("05:09"));
 }
 
 void TestWindow::readoutFitsLongTimeFormats() {
@@ -132,11 +145,12 @@ void TestWindow::readoutFitsLongTimeFormats() {
     Window w;
     w.load();
     w.time.set(22, 58, 58);
-    w.window->CurrentTimer_Timer();
+    w.fire("readoutTimer");
     QLocale::setDefault(saved);
-    auto* readout = w.ui().DigitHolder;
+    auto* readout = w.control<toolkit::ReadoutLabel>("digitalReadout");
     QCOMPARE(readout->caption(), QString("10:58:58 PM"));
-    QVERIFY(QFontMetrics(readout->font()).horizontalAdvance(readout->caption()) <= readout->width());
+    QVERIFY(QFontMetrics(readout->font()).horizontalAdvance(readout->caption()) <=
+            readout->width());
     QVERIFY(readout->font().pixelSize() >= 20);
     QCOMPARE(readout->geometry(), QRect(116, 284, 140, 32));
 }
@@ -145,22 +159,27 @@ void TestWindow::tickDrawsHandsOnTheFace() {
     Window w;
     w.load();
     w.time.set(3, 0, 0);
-    w.window->HeadTimer_Timer();
-    const QImage face = w.ui().Pico->surface();
+    w.fire("tickTimer");
+    const QImage face = w.control<toolkit::PictureBox>("clockFace")->surface();
     QCOMPARE(face.pixel(235, 213) & 0xFFFFFF, toolkit::colourNumber(3));
     QCOMPARE(face.pixel(185, 173) & 0xFFFFFF, toolkit::colourNumber(10));
     QCOMPARE(face.pixel(185, 168) & 0xFFFFFF, toolkit::colourNumber(13));
 }
 
 namespace {
-// A clock that turns one second on after it was first read.
+// A clock that, once armed, turns one second on after its next reading.
 class TurningClock : public toolkit::TimeOfDay {
 public:
     explicit TurningClock(double start) : start_(start) {}
-    double secondsSinceMidnight() const override { return start_ + (reads_++ > 0 ? 1 : 0); }
+    void arm() { armed_ = true; }
+    double secondsSinceMidnight() const override {
+        if (!armed_) return start_;
+        return start_ + (reads_++ > 0 ? 1 : 0);
+    }
 
 private:
     double start_;
+    bool armed_ = false;
     mutable int reads_ = 0;
 };
 }  // namespace
@@ -173,12 +192,18 @@ void TestWindow::chimesReadTheClockAfterTheHands() {
     fixture::StandInPorts ports;
     toolkit::SettableTimeOfDay pumpTime;
     fixture::SteppingPump pump(pumpTime);
-    Horatell window({turning, device, engines, ports, pump, "/opt/horatell"});
-    window.sounds.WFileInit();
-    window.sounds.ChimesEnabled = true;
-    window.HeadTimer_Timer();
-    QCOMPARE(window.clock->state().PreviousTimeText, std::string("07:14:59"));
+    ClockWindow window({turning, device, engines, ports, pump, "/opt/horatell"});
+    window.start();
+    turning.arm();
+    emit window.findChild<toolkit::IntervalTimer*>("tickTimer")->tick();
     QCOMPARE(device.played, (fixture::Log{"CHIMES.MID", "CHIMES.MID"}));
+    // The hands are those of the first reading, as a window at that time draws them.
+    Window reference;
+    reference.load();
+    reference.time.set(7, 14, 59);
+    reference.fire("tickTimer");
+    QCOMPARE(window.findChild<toolkit::PictureBox*>("clockFace")->surface(),
+             reference.control<toolkit::PictureBox>("clockFace")->surface());
 }
 
 void TestWindow::faceMouseMoveRunsPendingEvents() {
@@ -186,19 +211,67 @@ void TestWindow::faceMouseMoveRunsPendingEvents() {
     w.load();
     bool ran = false;
     QTimer::singleShot(0, [&] { ran = true; });
-    w.window->Pico_MouseMove();
+    w.moveOver("clockFace");
     QVERIFY(ran);
 }
 
 void TestWindow::closingStopsTheSongAndReleasesTheEngine() {
     Window w;
     w.load();
-    w.window->Operation_Click();
+    w.click("musicButton");
     w.log.clear();
     w.window->close();
     QCOMPARE(w.log, (fixture::Log{"stop 1", "release 1"}));
-    QVERIFY(!w.window->MediaControl && !w.window->MediaPosition && !w.window->MediaAudio);
     QVERIFY(!w.window->isVisible());
+}
+
+void TestWindow::controlsReachTheirHandlers_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<QString>("effect");
+    // What the stand-ins saw after one click (or pointer move) on a window whose first
+    // song plays: engine calls | sounds | mixer writes | panel and window visibility.
+    auto row = [](const char* control, bool move, const char* effect) {
+        QTest::newRow(control) << control << move << effect;
+    };
+    row("musicButton", false,
+        "create 2,release 1,render 2 Melodi_två.Mid,run 2||out 548 34|panel,window");
+    row("restartSongButton", false,
+        "create 2,release 1,render 2 Melodi_ett.Mid,run 2|blip.QVE|out 548 34|panel,window");
+    row("stopSongButton", false, "stop 1|blip.QVE||panel,window");
+    row("stopMusicButton", false, "stop 1|||window");
+    row("volumeUpButton", false, "||out 548 34,out 549 152,out 549 153|panel,window");
+    row("volumeDownButton", false, "||out 548 34,out 549 135,out 549 119|panel,window");
+    row("exitButton", false, "stop 1,release 1|||");
+    row("speakingClockFlag", true, "|S_Kloc_A.QVE,S_12.QVE,S_34.QVE,S_56.QVE||panel,window");
+}
+
+void TestWindow::controlsReachTheirHandlers() {
+    QFETCH(QString, control);
+    QFETCH(bool, move);
+    QFETCH(QString, effect);
+    Window w;
+    w.load();
+    w.click("musicButton");
+    w.log.clear();
+    w.ports.calls.clear();
+    const QByteArray name = control.toLatin1();
+    if (move)
+        w.moveOver(name.constData());
+    else
+        w.click(name.constData());
+    auto joined = [](const fixture::Log& log, bool writesOnly = false) {
+        QStringList items;
+        for (const auto& item : log)
+            if (!writesOnly || item.rfind("out", 0) == 0) items << QString::fromStdString(item);
+        return items.join(',');
+    };
+    QStringList shown;
+    if (w.control("musicPanel")->isVisible()) shown << "panel";
+    if (w.window->isVisible()) shown << "window";
+    QCOMPARE(joined(w.log) + '|' + joined(w.device.played) + '|' + joined(w.ports.calls, true) +
+                 '|' + shown.join(','),
+             effect);
 }
 
 QTEST_MAIN(TestWindow)

@@ -51,7 +51,7 @@ QImage drawnAt(const QString& timeText) {
     const QTime t = QTime::fromString(timeText, "HH:mm:ss");
     time.set(t.hour(), t.minute(), t.second());
     auto face = blackFace();
-    analog::AnalogClock clock(time, *face);
+    horatell::clock::AnalogClock clock(time, *face);
     clock.tick();
     return face->surface();
 }
@@ -160,11 +160,11 @@ void TestAnalogClock::steppedValues() {
     const QTime t = QTime::fromString(time, "HH:mm:ss");
     clockTime.set(t.hour(), t.minute(), t.second());
     auto face = blackFace();
-    analog::AnalogClock clock(clockTime, *face);
+    horatell::clock::AnalogClock clock(clockTime, *face);
     clock.tick();
-    QCOMPARE(clock.state().HourValue, hour);
-    QCOMPARE(clock.state().MinuteValue, minute);
-    QCOMPARE(clock.state().SecondValue, second);
+    QCOMPARE(clock.state().hourValue, hour);
+    QCOMPARE(clock.state().minuteValue, minute);
+    QCOMPARE(clock.state().secondValue, second);
 }
 
 void TestAnalogClock::erasesOnlyWhatMoved_data() {
@@ -194,7 +194,7 @@ void TestAnalogClock::erasesOnlyWhatMoved() {
     toolkit::SettableTimeOfDay time;
     auto face = blackFace();
     CountingCanvas counting(*face);
-    analog::AnalogClock clock(time, counting);
+    horatell::clock::AnalogClock clock(time, counting);
     auto setTo = [&](const QString& text) {
         const QTime t = QTime::fromString(text, "HH:mm:ss");
         time.set(t.hour(), t.minute(), t.second());
@@ -224,7 +224,7 @@ void TestAnalogClock::lateOrBackwardTickLeavesNoStaleHand() {
     QFETCH(QStringList, ticks);
     toolkit::SettableTimeOfDay time;
     auto face = blackFace();
-    analog::AnalogClock clock(time, *face);
+    horatell::clock::AnalogClock clock(time, *face);
     for (const QString& text : ticks) {
         const QTime t = QTime::fromString(text, "HH:mm:ss");
         time.set(t.hour(), t.minute(), t.second());

@@ -48,7 +48,7 @@ show_window() {
 # Ends the program with its exit button, clicked at its place in the scaled window.
 exit_by_button() {
     local scale=$1
-    click_in_window $(((326 + 17) * scale)) $(((222 + 12) * scale))
+    click_exit_button "$scale"
     expect_clean_exit 5 "the program at scale $scale"
 }
 

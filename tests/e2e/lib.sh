@@ -126,6 +126,35 @@ click_in_window() {
     xdotool mousemove $((WIN_X + $1)) $((WIN_Y + $2)) click 1
 }
 
+# The middle of each control a test acts on, in window pixels at scale 1 (the panel's
+# controls lie at the panel's place, 52,40).
+SPOT_MUSIC_BUTTON=(345 162)
+SPOT_STOP_MUSIC_BUTTON=(343 197)
+SPOT_EXIT_BUTTON=(343 234)
+SPOT_VOLUME_UP_BUTTON=(181 78)
+SPOT_VOLUME_DOWN_BUTTON=(66 78)
+SPOT_RESTART_SONG_BUTTON=(64 64)
+SPOT_STOP_SONG_BUTTON=(89 64)
+SPOT_FLAG=(28 162)
+SPOT_FACE_CENTRE=(185 60)
+
+# Clicks a control at a window scale (default 1): click_at SPOT_EXIT_BUTTON [SCALE].
+click_at() {
+    local -n spot=$1
+    local scale=${2:-1}
+    click_in_window $((spot[0] * scale)) $((spot[1] * scale))
+}
+click_music_button() { click_at SPOT_MUSIC_BUTTON "$@"; }
+click_stop_music_button() { click_at SPOT_STOP_MUSIC_BUTTON "$@"; }
+click_exit_button() { click_at SPOT_EXIT_BUTTON "$@"; }
+click_volume_up_button() { click_at SPOT_VOLUME_UP_BUTTON "$@"; }
+click_volume_down_button() { click_at SPOT_VOLUME_DOWN_BUTTON "$@"; }
+click_restart_song_button() { click_at SPOT_RESTART_SONG_BUTTON "$@"; }
+click_stop_song_button() { click_at SPOT_STOP_SONG_BUTTON "$@"; }
+# Pointer moves: onto the flag (the time is said), and away onto the face.
+move_onto_flag() { xdotool mousemove $((WIN_X + SPOT_FLAG[0])) $((WIN_Y + SPOT_FLAG[1])); }
+move_onto_face() { xdotool mousemove $((WIN_X + SPOT_FACE_CENTRE[0])) $((WIN_Y + SPOT_FACE_CENTRE[1])); }
+
 # Waits up to N seconds for a process to end; true when it ended.
 wait_for_exit() {
     local pid=$1 seconds=$2 tries

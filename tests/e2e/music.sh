@@ -14,7 +14,7 @@ expect_window
 
 start_recording "$E2E_DIR/music.raw"
 sleep 3
-click_in_window $((328 + 17)) $((150 + 12))
+click_music_button
 clicked=$(date +%s.%N)
 sleep 6.5
 caption=$(xprop -id "$WIN_ID" WM_NAME)
@@ -27,7 +27,7 @@ lit=$(convert "$shot" -crop 95x40+$((WIN_X + 52 + 172))+$((WIN_Y + 40 + 4)) -fil
     +opaque "rgb(255,0,0)" -format '%[fx:mean>0]' info:)
 [ "$lit" = 1 ] && pass "the level meter moves" || fail "the level meter is dark"
 
-click_in_window $((326 + 17)) $((183 + 14))
+click_stop_music_button
 stopped=$(date +%s.%N)
 sleep 3
 stop_recording
@@ -46,6 +46,6 @@ panel=$(xdotool getwindowgeometry "$WIN_ID" >/dev/null && screenshot "$E2E_DIR/a
         +opaque "rgb(255,0,0)" -format '%[fx:mean>0]' info:)
 [ "$panel" = 0 ] && pass "the panel closed" || fail "the panel still shows"
 
-click_in_window $((326 + 17)) $((222 + 12))
+click_exit_button
 expect_clean_exit 10
 e2e_finish

@@ -116,14 +116,14 @@ hour=$(pixel_of "$shot" $((WIN_X + 147)) $((WIN_Y + 197)))
 
 start_recording "$E2E_DIR/music.raw"
 sleep 3
-click_in_window 345 162
+click_music_button
 clicked=$(date +%s.%N)
 sleep 4
 stop_recording
 ended=$(date +%s.%N)
 "$ENVELOPE" "$E2E_DIR/music.raw" -45 -60 200 >"$E2E_DIR/music.txt"
 expect_music_after_click "$E2E_DIR/music.txt" "$(seconds_between "$clicked" "$ended")" 1.5
-click_in_window $((326 + 17)) $((222 + 12))
+click_exit_button
 expect_clean_exit 10 "the installed program"
 
 # Removal leaves none of the package's files (folders shared with others may stay).

@@ -30,9 +30,9 @@ fi
 # The speaking clock: one pointer move over the flag, then away from it.
 start_recording "$E2E_DIR/speech.raw"
 sleep 2.5
-xdotool mousemove $((WIN_X + 28)) $((WIN_Y + 162))
+move_onto_flag
 sleep 0.3
-xdotool mousemove $((WIN_X + 185)) $((WIN_Y + 60))
+move_onto_face
 sleep 5
 stop_recording
 "$ENVELOPE" "$E2E_DIR/speech.raw" >"$E2E_DIR/speech.txt"
@@ -43,6 +43,6 @@ loud=$(awk '/^loud/ { print $2 }' "$E2E_DIR/speech.txt")
 awk -v loud="$loud" 'BEGIN { exit !(loud >= 1.5 && loud <= 5) }' &&
     pass "announcement ${loud}s long" || fail "announcement ${loud}s long"
 
-click_in_window $((326 + 17)) $((222 + 12))
+click_exit_button
 expect_clean_exit 10
 e2e_finish

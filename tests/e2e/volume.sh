@@ -14,20 +14,20 @@ before=$(sink_volume)
 
 start_program "$binary" "2026-12-12 10:05:30"
 expect_window
-click_in_window $((328 + 17)) $((150 + 12))
+click_music_button
 sleep 2
 
-click_in_window $((52 + 127 + 2)) $((40 + 36 + 2))
+click_volume_up_button
 sleep 1
 raised=$(sink_volume)
-click_in_window $((52 + 12 + 2)) $((40 + 36 + 2))
+click_volume_down_button
 sleep 1
 lowered=$(sink_volume)
 echo "  sink volume before $before, after plus $raised, after minus $lowered"
 [ "$raised" = "39322/39322" ] && pass "plus raises both channels one level" || fail "after plus: $raised"
 [ "$lowered" = "$before" ] && pass "minus brings it back" || fail "after minus: $lowered (before: $before)"
 
-click_in_window $((326 + 17)) $((222 + 12))
+click_exit_button
 expect_clean_exit 10
 after_exit=$(sink_volume)
 [ "$after_exit" = "$before" ] && pass "the volume stays after the program ends" || fail "after exit: $after_exit"

@@ -37,6 +37,6 @@ readout=$(convert "$shot" -crop 140x32+$((WIN_X + 116))+$((WIN_Y + 284)) -fill b
     -format '%[fx:mean>0.02]' info:)
 [ "$readout" = 1 ] && pass "the digital readout shows text" || fail "the readout is empty"
 
-click_in_window $((326 + 17)) $((222 + 12))
+click_exit_button
 expect_clean_exit 5
 e2e_finish

@@ -114,7 +114,7 @@ void TestPlayerTexts::titleFromPath_data() {
 void TestPlayerTexts::titleFromPath() {
     QFETCH(QString, path);
     QFETCH(QString, title);
-    QCOMPARE(QString::fromStdString(player::TitleFromPath(path.toStdString())), title);
+    QCOMPARE(QString::fromStdString(player::titleFromPath(path.toStdString())), title);
 }
 
 void TestPlayerTexts::durationText_data() {

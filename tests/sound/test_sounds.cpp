@@ -55,8 +55,7 @@ struct Fixture {
     sound::Sounds sounds{player, time, pump};
     Fixture() {
         sounds.setProgramFolder("/opt/horatell/");
-        sounds.WFileInit();
-        sounds.ChimesEnabled = true;
+        sounds.setChimesEnabled(true);
     }
 };
 
@@ -74,9 +73,9 @@ private slots:
     void announcement_data();
     void announcement();
     void nestedAnnouncementRunsFirst();
-    void sleepWithoutTimeDoesNotPump_data();
-    void sleepWithoutTimeDoesNotPump();
-    void sleepAcrossMidnightLastsTheAskedTime();
+    void waitWithoutTimeDoesNotPump_data();
+    void waitWithoutTimeDoesNotPump();
+    void waitAcrossMidnightLastsTheAskedTime();
     void pressSinksClicksAndReturns();
     void nestedPressLeavesButtonWhereItStood();
     void fractionalPositionReturnsToWholePixels();
@@ -106,30 +105,30 @@ void TestSounds::chimeStrikes() {
     Fixture f;
     f.player.secondsPerSound = 2.0;  // the strike lasts; the quarter was read before it
     f.time.set(hour, minute, second);
-    f.sounds.ClockBells();
+    f.sounds.strikeQuarter();
     QCOMPARE(f.player.played, Names(static_cast<std::size_t>(strikes), "CHIMES.MID"));
-    QVERIFY(f.sounds.LastSoundPath.empty());  // chimes do not touch the last sound
+    QVERIFY(f.sounds.lastSoundPath().empty());  // chimes do not touch the last sound
     QCOMPARE(sound::chimeStrikes(toolkit::timeTextOf(hour * 3600 + minute * 60 + second)), strikes);
 }
 
 void TestSounds::chimesOff() {
     Fixture f;
-    f.sounds.ChimesEnabled = false;
+    f.sounds.setChimesEnabled(false);
     for (const int minute : {0, 15, 30, 45}) {
         f.time.set(7, minute, 0);
-        f.sounds.ClockBells();
+        f.sounds.strikeQuarter();
     }
     QVERIFY(f.player.played.empty());
 }
 
 void TestSounds::speechTable() {
     Fixture f;
-    QCOMPARE(f.sounds.SpeechFiles[0], std::string("S_00.QVE"));
-    QCOMPARE(f.sounds.SpeechFiles[7], std::string("S_07.QVE"));
-    QCOMPARE(f.sounds.SpeechFiles[29], std::string("S_29.QVE"));
-    QCOMPARE(f.sounds.SpeechFiles[30], std::string("S_30.QVE"));
-    QCOMPARE(f.sounds.SpeechFiles[59], std::string("S_59.QVE"));
-    for (const std::size_t unused : {60u, 61u, 62u}) QVERIFY(f.sounds.SpeechFiles[unused].empty());
+    QCOMPARE(f.sounds.speechFile(0), std::string("S_00.QVE"));
+    QCOMPARE(f.sounds.speechFile(7), std::string("S_07.QVE"));
+    QCOMPARE(f.sounds.speechFile(29), std::string("S_29.QVE"));
+    QCOMPARE(f.sounds.speechFile(30), std::string("S_30.QVE"));
+    QCOMPARE(f.sounds.speechFile(59), std::string("S_59.QVE"));
+    for (const std::size_t unused : {60u, 61u, 62u}) QVERIFY(f.sounds.speechFile(unused).empty());
 }
 
 void TestSounds::announcement_data() {
@@ -156,12 +155,12 @@ void TestSounds::announcement() {
     f.time.set(startSecond);
     f.pump.secondsPerPump = 0;
     f.player.secondsPerSound = secondsPerSound;
-    f.sounds.Svensk_MouseMove();
+    f.sounds.sayTheTime();
     QStringList played;
     for (const auto& name : f.player.played) played << QString::fromStdString(name);
     QCOMPARE(played, expected);
     QCOMPARE(f.pump.pumps, 1);
-    QCOMPARE(f.sounds.LastSoundPath, "/opt/horatell/" + expected.last().toStdString());
+    QCOMPARE(f.sounds.lastSoundPath(), "/opt/horatell/" + expected.last().toStdString());
 }
 
 void TestSounds::nestedAnnouncementRunsFirst() {
@@ -169,33 +168,33 @@ void TestSounds::nestedAnnouncementRunsFirst() {
     f.time.set(9, 5, 7);
     f.pump.secondsPerPump = 0;
     f.player.secondsPerSound = 1.0;
-    f.pump.pending = [&] { f.sounds.Svensk_MouseMove(); };
-    f.sounds.Svensk_MouseMove();
+    f.pump.pending = [&] { f.sounds.sayTheTime(); };
+    f.sounds.sayTheTime();
     // The nested one speaks 09:05:07 to 09:05:10, then the outer one goes on.
     const Names expected{"S_Kloc_A.QVE", "S_09.QVE", "S_05.QVE", "S_10.QVE",
                          "S_Kloc_A.QVE", "S_09.QVE", "S_05.QVE", "S_14.QVE"};
     QCOMPARE(f.player.played, expected);
 }
 
-void TestSounds::sleepWithoutTimeDoesNotPump_data() {
+void TestSounds::waitWithoutTimeDoesNotPump_data() {
     QTest::addColumn<double>("seconds");
     QTest::newRow("zero") << 0.0;
     QTest::newRow("negative") << -1.5;
 }
 
-void TestSounds::sleepWithoutTimeDoesNotPump() {
+void TestSounds::waitWithoutTimeDoesNotPump() {
     QFETCH(double, seconds);
     Fixture f;
     f.time.set(12, 0, 0);
-    f.sounds.Sleep(seconds);
+    f.sounds.waitRunningEvents(seconds);
     QCOMPARE(f.pump.pumps, 0);
 }
 
-void TestSounds::sleepAcrossMidnightLastsTheAskedTime() {
+void TestSounds::waitAcrossMidnightLastsTheAskedTime() {
     Fixture f;
     f.time.set(86399.95);
     f.pump.secondsPerPump = 0.01;
-    f.sounds.Sleep(0.2);
+    f.sounds.waitRunningEvents(0.2);
     // 0.05 s before midnight and 0.15 s after it, one pump per hundredth.
     QVERIFY2(f.pump.pumps >= 20 && f.pump.pumps <= 21, qPrintable(QString::number(f.pump.pumps)));
     QVERIFY(f.time.secondsSinceMidnight() >= 0.15 && f.time.secondsSinceMidnight() < 0.17);
@@ -207,11 +206,11 @@ void TestSounds::pressSinksClicksAndReturns() {
     button.moveTo(3, 19);
     QPoint whilePaused;
     f.pump.pending = [&] { whilePaused = button.pos(); };
-    f.sounds.PressButton(button);
+    f.sounds.pressButton(button);
     QCOMPARE(whilePaused, QPoint(2, 20));
     QCOMPARE(button.pos(), QPoint(3, 19));
     QCOMPARE(f.player.played, Names{"blip.QVE"});
-    QCOMPARE(f.sounds.LastSoundPath, std::string("/opt/horatell/blip.QVE"));
+    QCOMPARE(f.sounds.lastSoundPath(), std::string("/opt/horatell/blip.QVE"));
     QVERIFY(f.pump.pumps >= 20);  // 0.2 s of pumping at a hundredth each
 }
 
@@ -222,9 +221,9 @@ void TestSounds::nestedPressLeavesButtonWhereItStood() {
     QPoint deepest;
     f.pump.pending = [&] {
         f.pump.pending = [&] { deepest = button.pos(); };
-        f.sounds.PressButton(button);
+        f.sounds.pressButton(button);
     };
-    f.sounds.PressButton(button);
+    f.sounds.pressButton(button);
     QCOMPARE(deepest, QPoint(26, 21));
     QCOMPARE(button.pos(), QPoint(28, 19));
     QCOMPARE(f.player.played.size(), std::size_t{2});
@@ -234,7 +233,7 @@ void TestSounds::fractionalPositionReturnsToWholePixels() {
     Fixture f;
     toolkit::PictureBox button;
     button.moveTo(10.5, 20.6);
-    f.sounds.PressButton(button);
+    f.sounds.pressButton(button);
     QCOMPARE(button.left(), 10.0);  // half to even
     QCOMPARE(button.top(), 21.0);
 }

@@ -124,28 +124,27 @@ private slots:
     void emulatedMixerWritesTheSink() {
         volume::EmulatedMixer mixer(volume::openSystemMasterVolume());
         QVERIFY(dynamic_cast<AlsaMasterVolume*>(&mixer.master()));
-        QVERIFY(mixer.Out32(0x224, 0x22));
-        QVERIFY(mixer.Out32(0x225, 0xA3));
+        QVERIFY(mixer.writePort(0x224, 0x22));
+        QVERIFY(mixer.writePort(0x225, 0xA3));
 
         const SinkVolume sink = sinkVolume();
         QVERIFY2(std::abs(sink.left - 65536 * 10 / 15) <= 1,
                  qPrintable(QString::number(sink.left)));
         QVERIFY2(std::abs(sink.right - 65536 * 3 / 15) <= 1,
                  qPrintable(QString::number(sink.right)));
-        QCOMPARE(mixer.Inp32(0x225), std::optional<std::int16_t>(0xA3));
+        QCOMPARE(mixer.readPort(0x225), std::optional<std::int16_t>(0xA3));
     }
 
     void clickStepsFromTheSinksCurrentLevel() {
         volume::EmulatedMixer mixer(std::make_unique<AlsaMasterVolume>());
         volume::MasterVolume volume(mixer);
-        volume.InitVolumeScale();
         QVERIFY(mixer.master().setLevels({12, 12}));
-        QVERIFY(volume.VolumeStatus());
+        QVERIFY(volume.readLevels());
         QCOMPARE(volume.headX(), 76);
 
         QVERIFY(setSinkVolume(26214, 26214));  // the desktop turns it down to 6/6
         QTRY_COMPARE(mixer.master().levels(), levels(6, 6));
-        QVERIFY(volume.Plusbutton_Click());
+        QVERIFY(volume.stepUp());
 
         QCOMPARE(volume.headX(), 44);
         const SinkVolume sink = sinkVolume();

@@ -61,12 +61,12 @@ class TestEmulatedMixer : public QObject {
 private slots:
     void indexPortSelectsAndReportsRegister() {
         MixerWithFake m;
-        QCOMPARE(m.mixer->Inp32(IndexPort), std::optional<std::int16_t>(0x00));
-        QVERIFY(m.mixer->Out32(IndexPort, 0x22));
-        QCOMPARE(m.mixer->Inp32(IndexPort), std::optional<std::int16_t>(0x22));
+        QCOMPARE(m.mixer->readPort(IndexPort), std::optional<std::int16_t>(0x00));
+        QVERIFY(m.mixer->writePort(IndexPort, 0x22));
+        QCOMPARE(m.mixer->readPort(IndexPort), std::optional<std::int16_t>(0x22));
         // Only the low byte reaches the port.
-        QVERIFY(m.mixer->Out32(IndexPort, 0x104));
-        QCOMPARE(m.mixer->Inp32(IndexPort), std::optional<std::int16_t>(0x04));
+        QVERIFY(m.mixer->writePort(IndexPort, 0x104));
+        QCOMPARE(m.mixer->readPort(IndexPort), std::optional<std::int16_t>(0x04));
     }
 
     void masterRegisterPacksLevels_data() {
@@ -88,13 +88,13 @@ private slots:
 
         MixerWithFake reading;
         reading.fake->current = levels;
-        QVERIFY(reading.mixer->Out32(IndexPort, 0x22));
-        QCOMPARE(reading.mixer->Inp32(DataPort), std::optional<std::int16_t>(byte));
+        QVERIFY(reading.mixer->writePort(IndexPort, 0x22));
+        QCOMPARE(reading.mixer->readPort(DataPort), std::optional<std::int16_t>(byte));
 
         MixerWithFake writing;
-        QVERIFY(writing.mixer->Out32(IndexPort, 0x22));
+        QVERIFY(writing.mixer->writePort(IndexPort, 0x22));
         // The high byte of the value is not part of the port write.
-        QVERIFY(writing.mixer->Out32(DataPort, static_cast<std::int16_t>(0x100 | byte)));
+        QVERIFY(writing.mixer->writePort(DataPort, static_cast<std::int16_t>(0x100 | byte)));
         QCOMPARE(writing.fake->written, std::vector<StereoLevels>{levels});
     }
 
@@ -110,33 +110,33 @@ private slots:
         QFETCH(int, reg);
         MixerWithFake m;
         m.fake->current = {10, 3};
-        QVERIFY(m.mixer->Out32(IndexPort, static_cast<std::int16_t>(reg)));
-        QVERIFY(m.mixer->Out32(DataPort, 0x5A));
-        QCOMPARE(m.mixer->Inp32(DataPort), std::optional<std::int16_t>(0x00));
+        QVERIFY(m.mixer->writePort(IndexPort, static_cast<std::int16_t>(reg)));
+        QVERIFY(m.mixer->writePort(DataPort, 0x5A));
+        QCOMPARE(m.mixer->readPort(DataPort), std::optional<std::int16_t>(0x00));
         QVERIFY(m.fake->written.empty());
-        QVERIFY(m.mixer->Out32(IndexPort, 0x22));
-        QCOMPARE(m.mixer->Inp32(DataPort), std::optional<std::int16_t>(0xA3));
+        QVERIFY(m.mixer->writePort(IndexPort, 0x22));
+        QCOMPARE(m.mixer->readPort(DataPort), std::optional<std::int16_t>(0xA3));
     }
 
     void otherPortsReadFFAndIgnoreWrites() {
         MixerWithFake m;
-        QVERIFY(m.mixer->Out32(IndexPort, 0x22));
+        QVERIFY(m.mixer->writePort(IndexPort, 0x22));
         for (std::int16_t port : {0x220, 0x223, 0x226, 0x388}) {
-            QVERIFY(m.mixer->Out32(port, 0x11));
-            QCOMPARE(m.mixer->Inp32(port), std::optional<std::int16_t>(0xFF));
+            QVERIFY(m.mixer->writePort(port, 0x11));
+            QCOMPARE(m.mixer->readPort(port), std::optional<std::int16_t>(0xFF));
         }
         QVERIFY(m.fake->written.empty());
-        QCOMPARE(m.mixer->Inp32(IndexPort), std::optional<std::int16_t>(0x22));
+        QCOMPARE(m.mixer->readPort(IndexPort), std::optional<std::int16_t>(0x22));
     }
 
     void backendFailureFailsTheDataPort() {
         MixerWithFake m;
         m.fake->failing = true;
-        QVERIFY(m.mixer->Out32(IndexPort, 0x22));
-        QCOMPARE(m.mixer->Inp32(DataPort), std::nullopt);
-        QVERIFY(!m.mixer->Out32(DataPort, 0xA3));
+        QVERIFY(m.mixer->writePort(IndexPort, 0x22));
+        QCOMPARE(m.mixer->readPort(DataPort), std::nullopt);
+        QVERIFY(!m.mixer->writePort(DataPort, 0xA3));
         // The index port is the mixer's own and keeps working.
-        QCOMPARE(m.mixer->Inp32(IndexPort), std::optional<std::int16_t>(0x22));
+        QCOMPARE(m.mixer->readPort(IndexPort), std::optional<std::int16_t>(0x22));
     }
 
     void everyLevelRoundTripsThroughRawRange_data() {
@@ -183,10 +183,10 @@ private slots:
 
     void inMemoryFallbackStartsAtCCAndKeepsWrites() {
         EmulatedMixer mixer(std::make_unique<volume::InMemoryMasterVolume>());
-        QVERIFY(mixer.Out32(IndexPort, 0x22));
-        QCOMPARE(mixer.Inp32(DataPort), std::optional<std::int16_t>(0xCC));
-        QVERIFY(mixer.Out32(DataPort, 0x5E));
-        QCOMPARE(mixer.Inp32(DataPort), std::optional<std::int16_t>(0x5E));
+        QVERIFY(mixer.writePort(IndexPort, 0x22));
+        QCOMPARE(mixer.readPort(DataPort), std::optional<std::int16_t>(0xCC));
+        QVERIFY(mixer.writePort(DataPort, 0x5E));
+        QCOMPARE(mixer.readPort(DataPort), std::optional<std::int16_t>(0x5E));
 
         volume::InMemoryMasterVolume direct;
         QVERIFY(direct.setLevels({-3, 40}));
@@ -197,11 +197,10 @@ private slots:
     void buttonsWorkOnTheFallback() {
         EmulatedMixer mixer(std::make_unique<volume::InMemoryMasterVolume>());
         volume::MasterVolume volume(mixer);
-        volume.InitVolumeScale();
-        QVERIFY(volume.VolumeStatus());
+        QVERIFY(volume.readLevels());
         QCOMPARE(volume.headX(), 76);
-        QVERIFY(volume.Plusbutton_Click());
-        QVERIFY(volume.Plusbutton_Click());
+        QVERIFY(volume.stepUp());
+        QVERIFY(volume.stepUp());
         QCOMPARE(volume.headX(), 89);
         QCOMPARE(mixer.master().levels(), std::optional<StereoLevels>(StereoLevels{14, 14}));
     }

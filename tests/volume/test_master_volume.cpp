@@ -33,7 +33,7 @@ class RecordingPorts : public volume::PortDevice {
 public:
     explicit RecordingPorts(std::int16_t masterRegister) : masterRegister(masterRegister) {}
 
-    std::optional<std::int16_t> Inp32(std::int16_t port) override {
+    std::optional<std::int16_t> readPort(std::int16_t port) override {
         calls.push_back(in(port));
         if (failed()) {
             return std::nullopt;
@@ -49,7 +49,7 @@ public:
         return masterRegister;
     }
 
-    bool Out32(std::int16_t port, std::int16_t value) override {
+    bool writePort(std::int16_t port, std::int16_t value) override {
         calls.push_back(out(port, value));
         if (failed()) {
             return false;
@@ -92,12 +92,13 @@ private slots:
     void startsAtZeroBeforeAnyReading() {
         RecordingPorts ports(0xA3);
         MasterVolume volume(ports);
-        volume.InitVolumeScale();
-        QCOMPARE(volume.MasterLeft, 0);
-        QCOMPARE(volume.MasterRight, 0);
+        QCOMPARE(volume.leftLevel(), 0);
+        QCOMPARE(volume.rightLevel(), 0);
         QCOMPARE(volume.headX(), 0);
-        QCOMPARE(volume.VolumeScale.front(), 0);
-        QCOMPARE(volume.VolumeScale.back(), 102);
+        // Every head position of the scale picture, 0 to 16.
+        const std::array<std::int16_t, 17> positions{0,  6,  12, 19, 25, 32, 38, 44, 51,
+                                                     57, 64, 70, 76, 83, 89, 96, 102};
+        QCOMPARE(MasterVolume::HeadPositions, positions);
         QVERIFY(ports.calls.empty());
     }
 
@@ -131,12 +132,11 @@ private slots:
         RecordingPorts ports(0x00);
         ports.queuedReads.assign(reads.begin(), reads.end());
         MasterVolume volume(ports);
-        volume.InitVolumeScale();
 
-        QVERIFY(volume.VolumeStatus());
+        QVERIFY(volume.readLevels());
 
-        QCOMPARE(volume.MasterLeft, left);
-        QCOMPARE(volume.MasterRight, right);
+        QCOMPARE(volume.leftLevel(), left);
+        QCOMPARE(volume.rightLevel(), right);
         QCOMPARE(volume.headX(), headX);
         QCOMPARE(ports.calls, MasterReading);
     }
@@ -171,15 +171,13 @@ private slots:
         QFETCH(int, headX);
         RecordingPorts ports(static_cast<std::int16_t>(start));
         MasterVolume volume(ports);
-        volume.InitVolumeScale();
 
-        const bool done = direction == MasterVolume::Direction::Down ? volume.Minusbutton_Click()
-                                                                     : volume.Plusbutton_Click();
+        const bool done =
+            direction == MasterVolume::Direction::Down ? volume.stepDown() : volume.stepUp();
 
         QVERIFY(done);
-        QCOMPARE(volume.VolumeDirection, direction);
-        QCOMPARE(volume.MasterLeft, left);
-        QCOMPARE(volume.MasterRight, right);
+        QCOMPARE(volume.leftLevel(), left);
+        QCOMPARE(volume.rightLevel(), right);
         QCOMPARE(volume.headX(), headX);
         // The exact sequence: the levels are read again, then only data-port writes follow.
         auto expected = MasterReading;
@@ -192,13 +190,12 @@ private slots:
     void clickRespectsChangeMadeElsewhere() {
         RecordingPorts ports(0x88);
         MasterVolume volume(ports);
-        volume.InitVolumeScale();
-        QVERIFY(volume.VolumeStatus());
-        QVERIFY(volume.Plusbutton_Click());
+        QVERIFY(volume.readLevels());
+        QVERIFY(volume.stepUp());
         QCOMPARE(ports.masterRegister, 0x99);
 
         ports.masterRegister = 0x33;  // the desktop's volume control turned it down
-        QVERIFY(volume.Plusbutton_Click());
+        QVERIFY(volume.stepUp());
 
         QCOMPARE(ports.dataWrites(), (std::vector<int>{0x98, 0x99, 0x43, 0x44}));
         QCOMPARE(volume.headX(), 25);
@@ -218,13 +215,11 @@ private slots:
         QFETCH(std::vector<int>, registerAfterEachClick);
         RecordingPorts ports(0xA3);
         MasterVolume volume(ports);
-        volume.InitVolumeScale();
-        QVERIFY(volume.VolumeStatus());
+        QVERIFY(volume.readLevels());
 
         std::vector<int> seen;
         for (std::size_t click = 0; click < registerAfterEachClick.size(); ++click) {
-            volume.VolumeDirection = direction;
-            QVERIFY(volume.SetVolume());
+            QVERIFY(volume.step(direction));
             seen.push_back(ports.masterRegister);
         }
         QCOMPARE(seen, registerAfterEachClick);
@@ -253,14 +248,13 @@ private slots:
         RecordingPorts ports(0x88);
         ports.failingCall = static_cast<std::size_t>(failingCall);
         MasterVolume volume(ports);
-        volume.InitVolumeScale();
 
-        const bool done = step ? volume.Minusbutton_Click() : volume.VolumeStatus();
+        const bool done = step ? volume.stepDown() : volume.readLevels();
 
         QVERIFY(!done);
         QCOMPARE(ports.calls.size(), static_cast<std::size_t>(failingCall + 1));
-        QCOMPARE(volume.MasterLeft, left);
-        QCOMPARE(volume.MasterRight, right);
+        QCOMPARE(volume.leftLevel(), left);
+        QCOMPARE(volume.rightLevel(), right);
         QCOMPARE(volume.headX(), 0);
     }
 };

@@ -11,7 +11,7 @@
 // What the window needs from outside the program: the time of day, the sound output,
 // the music engine, the mixer ports and the event pump. The program passes the real
 // ones; tests pass stand-ins.
-struct HoratellServices {
+struct WindowServices {
     toolkit::TimeOfDay& timeOfDay;
     sound::WavePlayer& wavePlayer;
     player::MediaEngineFactory& engines;

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <string>
+
+#include "AnalogClock.h"
+#include "IntervalTimer.h"
+#include "MasterVolume.h"
+#include "RandomSource.h"
+#include "RegionalTimeText.h"
+#include "Sounds.h"
+#include "WindowServices.h"
+
+namespace Ui {
+class ClockWindow;
+}
+
+// The clock window. It owns the controls of the form and the timers, reacts to clicks,
+// ticks and pointer moves, and hands the substance to the parts it composes: the
+// analog clock, the sounds, the music player pieces and the master volume.
+class ClockWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit ClockWindow(const WindowServices& services, QWidget* parent = nullptr);
+    ~ClockWindow() override;
+
+    // Fills the tables, centres the window on the primary screen, shows it and switches
+    // the chimes on. The clock's first tick follows a second later.
+    void start();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private slots:
+    // Clock
+    void tick();
+    void updateReadout();
+    void runPendingEventsOnFaceMove();
+    void sayTheTime();
+    void exitProgram();
+
+    // Music
+    void playNextSong();
+    void restartSong();
+    void stopSong();
+    void stopMusicAndClosePanel();
+    void updateProgress();
+    void animateSingleBarMeter();
+    void animateMultiBarMeter();
+
+    // Volume
+    void stepVolumeDown();
+    void stepVolumeUp();
+
+private:
+    void connectControls();
+    void shutDown();
+
+    // Starts currentSong_ on a new engine; any failing step ends playback.
+    void startSong();
+    bool tryToStartSong();
+    // Halts the engine, empties the elapsed time, hides the track, restores the caption,
+    // switches the music timers off and closes the panel.
+    void endPlayback();
+    void releaseEngine();
+    void moveProgressKnob(std::int16_t elapsedSeconds);
+    void switchMusicTimersOff();
+    void switchLevelMetersOn();
+    void clearLevelMeters();
+
+    bool readVolume();
+    void placeVolumeHead();
+
+    std::unique_ptr<Ui::ClockWindow> ui_;
+    toolkit::IntervalTimer* multiBarTimer_;
+    toolkit::IntervalTimer* singleBarTimer_;
+    toolkit::IntervalTimer* readoutTimer_;
+    toolkit::IntervalTimer* progressTimer_;
+    toolkit::IntervalTimer* tickTimer_;
+
+    WindowServices services_;
+    std::string programFolder_;
+    std::unique_ptr<horatell::clock::AnalogClock> clock_;  // draws on the face
+    sound::Sounds sounds_;
+    volume::MasterVolume masterVolume_;
+    toolkit::SeededRandom random_;
+    toolkit::RegionalTimeText regionalTime_;
+
+    std::array<std::string, 7> playlist_;
+    std::size_t nextSongIndex_ = 0;
+    std::string currentSong_;
+    bool playing_ = false;
+    // The one engine object; replacing it releases the old one, which falls silent.
+    std::shared_ptr<player::MediaEngine> engine_;
+    bool shutDown_ = false;
+};
