@@ -15,6 +15,10 @@ test_tools=(
     pulseaudio pulseaudio-utils sox
     timgm6mb-soundfont clang libclang-rt-14-dev
     desktop-file-utils appstream  # validators of the menu entry and metadata
+    # A session bus of each test's own; the launcher is there as on a desktop, so the
+    # tests meet what a desktop's session meets. AT-SPI reads the widgets as a screen
+    # reader does.
+    dbus-daemon dbus-x11 at-spi2-core python3-pyatspi
 )
 
 packages=("${build_and_run[@]}")

@@ -22,11 +22,40 @@ expect_window() {
     exit 1
 }
 
+# A folder of the test's own for everything, a private home and runtime folder (the
+# program's settings, lock and autostart entry land there, never in the user's), and a
+# session bus of the test's own. Every process started from here carries
+# HORATELL_E2E_RUN in its environment, so the suite's last step can tell its own
+# leftovers from anything else running on the machine.
 e2e_init() {
     E2E_DIR=$(mktemp -d /tmp/horatell-e2e.XXXXXX)
     trap cleanup_all EXIT
     unset QT_QPA_PLATFORM
     export LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC
+    export HORATELL_E2E_RUN=$E2E_DIR
+    export HOME=$E2E_DIR/home XDG_CONFIG_HOME=$E2E_DIR/home/.config
+    export XDG_DATA_HOME=$E2E_DIR/home/.local/share XDG_CACHE_HOME=$E2E_DIR/home/.cache
+    export XDG_RUNTIME_DIR=$E2E_DIR/runtime
+    mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+    mkdir -m 0700 "$XDG_RUNTIME_DIR"
+    start_session_bus || { echo "no private session bus"; exit 1; }
+}
+
+# Starts a session bus for this test alone and exports its address. Without one, Qt
+# would start the desktop's launcher, which would inherit the program's preloaded
+# libraries (the sanitizer runtime, the fake clock) and never answer.
+start_session_bus() {
+    local socket=$E2E_DIR/bus tries
+    dbus-daemon --session --nofork --nopidfile --address="unix:path=$socket"         </dev/null >"$E2E_DIR/bus.log" 2>&1 &
+    E2E_PIDS+=($!)
+    for tries in $(seq 50); do
+        if [ -S "$socket" ]; then
+            export DBUS_SESSION_BUS_ADDRESS="unix:path=$socket"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
 }
 
 cleanup_all() {
@@ -41,7 +70,36 @@ cleanup_all() {
     if declare -F stop_private_pulse >/dev/null; then
         stop_private_pulse
     fi
+    [ -n "$E2E_DIR" ] && reap_run_processes "$E2E_DIR"
     [ -n "$E2E_DIR" ] && [ -z "${E2E_KEEP:-}" ] && rm -rf "$E2E_DIR"
+}
+
+# The pids of processes, other than shells, that carry this run's mark: what the bus
+# started on demand (the accessibility bus and registry) and anything a test forgot.
+run_processes() {
+    local mark="HORATELL_E2E_RUN=$1" environ pid
+    for environ in /proc/[0-9]*/environ; do
+        pid=${environ#/proc/}
+        pid=${pid%/environ}
+        [ "$pid" = $$ ] && continue
+        case "$(cat "/proc/$pid/comm" 2>/dev/null)" in bash | sh | "") continue ;; esac
+        tr '\0' '\n' <"$environ" 2>/dev/null | grep -qxF "$mark" && echo "$pid"
+    done
+}
+
+# Ends every process of this run still alive: politely, then for good.
+reap_run_processes() {
+    local pids tries
+    pids=$(run_processes "$1")
+    [ -z "$pids" ] && return 0
+    kill -TERM $pids 2>/dev/null
+    for tries in $(seq 30); do
+        pids=$(run_processes "$1")
+        [ -z "$pids" ] && return 0
+        sleep 0.1
+    done
+    kill -KILL $pids 2>/dev/null
+    return 0
 }
 
 fail() {
