@@ -1,18 +1,24 @@
 #include "ClockWindow.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
+#include <QShortcut>
+#include <QWindow>
 #include <algorithm>
 #include <limits>
 
+#include "Accessibility.h"
 #include "EqualizerFrames.h"
 #include "FontMapping.h"
 #include "Playlist.h"
 #include "ProgramFolder.h"
 #include "Rounding.h"
 #include "TimeValues.h"
+#include "WindowDragger.h"
 #include "WindowHints.h"
 #include "ui_ClockWindow.h"
 
@@ -39,12 +45,20 @@ toolkit::IntervalTimer* namedTimer(const char* name, int intervalMs, bool enable
 }  // namespace
 
 ClockWindow::ClockWindow(const WindowServices& services, QWidget* parent)
+    : ClockWindow(services, SettingsStore(), parent) {}
+
+ClockWindow::ClockWindow(const WindowServices& services, SettingsStore settings, QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool),
       ui_(std::make_unique<Ui::ClockWindow>()),
       services_(services),
       sounds_(services.wavePlayer, services.timeOfDay, services.pump),
-      masterVolume_(services.ports) {
+      masterVolume_(services.ports),
+      settingsStore_(std::move(settings)),
+      settings_(settingsStore_.load()),
+      autostart_(QStringLiteral("io.github.horatell.Horatell.desktop"),
+                 QCoreApplication::applicationFilePath()) {
     loadArtwork();
+    toolkit::installAccessibility();
     ui_->setupUi(this);
     toolkit::mapLayoutFonts(this);
     setWindowTitle(ApplicationTitle);
@@ -67,6 +81,11 @@ ClockWindow::ClockWindow(const WindowServices& services, QWidget* parent)
     progressTimer_ = namedTimer("progressTimer", 1000, false, this);
     tickTimer_ = namedTimer("tickTimer", 1000, true, this);
     connectControls();
+    describeControls();
+    addShortcuts();
+    buildMenu();
+    // A drag on the face (not on a control) moves the window.
+    new toolkit::WindowDragger(ui_->clockFace);
 }
 
 ClockWindow::~ClockWindow() = default;
@@ -91,6 +110,181 @@ void ClockWindow::connectControls() {
     connect(ui_->stopSongButton, &PictureBox::clicked, this, &ClockWindow::stopSong);
     connect(ui_->volumeDownButton, &PictureBox::clicked, this, &ClockWindow::stepVolumeDown);
     connect(ui_->volumeUpButton, &PictureBox::clicked, this, &ClockWindow::stepVolumeUp);
+
+    // The keyboard and screen readers press the picture boxes that act.
+    connect(ui_->speakingClockFlag, &PictureBox::activated, this, &ClockWindow::sayTheTime);
+    connect(ui_->restartSongButton, &PictureBox::activated, this, &ClockWindow::restartSong);
+    connect(ui_->stopSongButton, &PictureBox::activated, this, &ClockWindow::stopSong);
+    connect(ui_->volumeDownButton, &PictureBox::activated, this, &ClockWindow::stepVolumeDown);
+    connect(ui_->volumeUpButton, &PictureBox::activated, this, &ClockWindow::stepVolumeUp);
+}
+
+// What each control is called for screen readers, which key presses it, and the order
+// Tab walks them in.
+void ClockWindow::describeControls() {
+    struct Description {
+        QWidget* control;
+        const char* name;
+        const char* key;  // named in the tooltip; empty when it has none
+    };
+    const Description acting[] = {
+        {ui_->musicButton, "Play the next song", "M"},
+        {ui_->stopMusicButton, "Stop the music and close the player", "X"},
+        {ui_->exitButton, "Quit Horatell", "Esc"},
+        {ui_->speakingClockFlag, "Say the time", "S"},
+        {ui_->restartSongButton, "Play the song again from the start", "R"},
+        {ui_->stopSongButton, "Stop the song", "."},
+        {ui_->volumeDownButton, "Volume down", "\u2212"},
+        {ui_->volumeUpButton, "Volume up", "+"},
+    };
+    QWidget* previous = nullptr;
+    for (const Description& description : acting) {
+        description.control->setAccessibleName(tr(description.name));
+        const QString key = QString::fromUtf8(description.key);
+        description.control->setAccessibleDescription(tr("Key: %1").arg(key));
+        const QString tip = description.control->toolTip();
+        description.control->setToolTip((tip.isEmpty() ? tr(description.name) : tip) +
+                                        QStringLiteral(" (%1)").arg(key));
+        if (auto* box = qobject_cast<toolkit::PictureBox*>(description.control)) {
+            box->setActsAsButton(true);
+        }
+        if (previous) {
+            setTabOrder(previous, description.control);
+        }
+        previous = description.control;
+    }
+    const std::pair<QWidget*, const char*> pictures[] = {
+        {ui_->clockFace, "Clock face"},        {ui_->musicPanel, "Music player"},
+        {ui_->singleBarMeter, "Level meter"},  {ui_->multiBarMeter, "Level meter"},
+        {ui_->progressTrack, "Song progress"}, {ui_->progressKnob, "Progress knob"},
+        {ui_->volumeScale, "Volume scale"},    {ui_->volumeHead, "Volume level"},
+        {ui_->digitalReadout, "Time"},
+    };
+    for (const auto& [picture, name] : pictures) {
+        picture->setAccessibleName(tr(name));
+    }
+    // The window itself takes the focus when clicked, so the keys work at once.
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+void ClockWindow::addShortcuts() {
+    const auto onKey = [this](const QKeySequence& key, auto&& action) {
+        connect(new QShortcut(key, this), &QShortcut::activated, this, action);
+    };
+    const auto withPanelOpen = [this](void (ClockWindow::*action)()) {
+        return [this, action] {
+            if (ui_->musicPanel->isVisible()) {
+                (this->*action)();
+            }
+        };
+    };
+    onKey(QKeySequence(Qt::Key_Escape), &ClockWindow::exitProgram);
+    onKey(QKeySequence(Qt::CTRL | Qt::Key_Q), &ClockWindow::exitProgram);
+    onKey(QKeySequence(Qt::Key_M), [this] { ui_->musicButton->click(); });
+    onKey(QKeySequence(Qt::Key_X), [this] { ui_->stopMusicButton->click(); });
+    onKey(QKeySequence(Qt::Key_S), &ClockWindow::sayTheTime);
+    onKey(QKeySequence(Qt::Key_Plus), withPanelOpen(&ClockWindow::stepVolumeUp));
+    onKey(QKeySequence(Qt::Key_Equal), withPanelOpen(&ClockWindow::stepVolumeUp));
+    onKey(QKeySequence(Qt::Key_Minus), withPanelOpen(&ClockWindow::stepVolumeDown));
+    onKey(QKeySequence(Qt::Key_R), withPanelOpen(&ClockWindow::restartSong));
+    onKey(QKeySequence(Qt::Key_Period), withPanelOpen(&ClockWindow::stopSong));
+    onKey(QKeySequence(Qt::SHIFT | Qt::Key_F10), &ClockWindow::openMenuAtFocus);
+    onKey(QKeySequence(Qt::Key_Menu), &ClockWindow::openMenuAtFocus);
+}
+
+// ---- Menu and settings --------------------------------------------------------------
+
+QAction* ClockWindow::addMenuToggle(const char* name, const QString& text, bool checked,
+                                    void (ClockWindow::*apply)(bool)) {
+    QAction* action = menu_->addAction(text);
+    action->setObjectName(QLatin1String(name));
+    action->setCheckable(true);
+    action->setChecked(checked);
+    connect(action, &QAction::toggled, this, apply);
+    return action;
+}
+
+void ClockWindow::buildMenu() {
+    menu_ = new QMenu(this);
+    menu_->setObjectName(QStringLiteral("clockMenu"));
+    addMenuToggle("chimesAction", tr("Chimes"), settings_.chimes, &ClockWindow::setChimes);
+    addMenuToggle("speakTheTimeAction", tr("Speak the time over the flag"), settings_.speakTheTime,
+                  &ClockWindow::setSpeakTheTime);
+    addMenuToggle("quietAtNightAction", tr("Quiet at night, 22:00\u201307:00"),
+                  settings_.quietAtNight, &ClockWindow::setQuietAtNight);
+    addMenuToggle("keepAboveAction", tr("Keep above other windows"), settings_.keepAbove,
+                  &ClockWindow::setKeepAbove);
+    startWithSessionAction_ =
+        addMenuToggle("startWithSessionAction", tr("Start with the desktop session"),
+                      autostart_.exists(), &ClockWindow::setStartWithSession);
+    menu_->addSeparator();
+    QAction* quit = menu_->addAction(tr("Quit"), this, &ClockWindow::exitProgram);
+    quit->setObjectName(QStringLiteral("quitAction"));
+    connect(menu_, &QMenu::aboutToShow, this, &ClockWindow::refreshMenu);
+}
+
+void ClockWindow::refreshMenu() {
+    // The autostart entry may have been added or removed outside the program.
+    const QSignalBlocker quiet(startWithSessionAction_);
+    startWithSessionAction_->setChecked(autostart_.exists());
+}
+
+void ClockWindow::contextMenuEvent(QContextMenuEvent* event) {
+    menu_->popup(event->globalPos());
+    event->accept();
+}
+
+void ClockWindow::openMenuAtFocus() {
+    const QWidget* focused = focusWidget();
+    const QWidget* anchor = focused && isAncestorOf(focused) ? focused : this;
+    menu_->popup(anchor->mapToGlobal(anchor->rect().center()));
+}
+
+void ClockWindow::applySettings() {
+    sounds_.setChimesEnabled(settings_.chimes);
+    sounds_.setSpeechEnabled(settings_.speakTheTime);
+    sounds_.setQuietAtNight(settings_.quietAtNight);
+}
+
+void ClockWindow::saveSettings() {
+    settingsStore_.save(settings_);
+}
+
+void ClockWindow::setChimes(bool on) {
+    settings_.chimes = on;
+    applySettings();
+    saveSettings();
+}
+
+void ClockWindow::setSpeakTheTime(bool on) {
+    settings_.speakTheTime = on;
+    applySettings();
+    saveSettings();
+}
+
+void ClockWindow::setQuietAtNight(bool on) {
+    settings_.quietAtNight = on;
+    applySettings();
+    saveSettings();
+}
+
+void ClockWindow::setKeepAbove(bool on) {
+    settings_.keepAbove = on;
+    // On a shown window the window system changes the stacking in place; changing the
+    // widget's flags would hide the window and make it anew.
+    if (QWindow* window = windowHandle()) {
+        window->setFlag(Qt::WindowStaysOnTopHint, on);
+    } else {
+        setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    }
+    saveSettings();
+}
+
+void ClockWindow::setStartWithSession(bool on) {
+    if (!autostart_.setEnabled(on)) {
+        const QSignalBlocker quiet(startWithSessionAction_);
+        startWithSessionAction_->setChecked(autostart_.exists());
+    }
 }
 
 // ---- Window -------------------------------------------------------------------------
@@ -106,9 +300,12 @@ void ClockWindow::start() {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->geometry().center() - rect().center());
     }
+    setWindowFlag(Qt::WindowStaysOnTopHint, settings_.keepAbove);
     toolkit::keepOutOfTaskbar(this);
     show();
-    sounds_.setChimesEnabled(true);
+    activateWindow();
+    setFocus(Qt::ActiveWindowFocusReason);
+    applySettings();
     repaint();
 }
 

@@ -6,12 +6,17 @@
 #include <string>
 
 #include "AnalogClock.h"
+#include "AutostartEntry.h"
+#include "ClockSettings.h"
 #include "IntervalTimer.h"
 #include "MasterVolume.h"
 #include "RandomSource.h"
 #include "RegionalTimeText.h"
 #include "Sounds.h"
 #include "WindowServices.h"
+
+class QAction;
+class QMenu;
 
 namespace Ui {
 class ClockWindow;
@@ -23,15 +28,19 @@ class ClockWindow;
 class ClockWindow : public QWidget {
     Q_OBJECT
 public:
+    // Settings are read from `settings` and written back there on every change.
+    ClockWindow(const WindowServices& services, SettingsStore settings, QWidget* parent = nullptr);
     explicit ClockWindow(const WindowServices& services, QWidget* parent = nullptr);
     ~ClockWindow() override;
 
-    // Fills the tables, centres the window on the primary screen, shows it and switches
-    // the chimes on. The clock's first tick follows a second later.
+    // Fills the tables, centres the window on the primary screen, shows it, takes the
+    // keyboard focus and switches the chimes on as the settings say. The clock's first
+    // tick follows a second later.
     void start();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private slots:
     // Clock
@@ -54,8 +63,24 @@ private slots:
     void stepVolumeDown();
     void stepVolumeUp();
 
+    // Menu and keys
+    void openMenuAtFocus();
+    void setChimes(bool on);
+    void setSpeakTheTime(bool on);
+    void setQuietAtNight(bool on);
+    void setKeepAbove(bool on);
+    void setStartWithSession(bool on);
+    void refreshMenu();
+
 private:
     void connectControls();
+    void describeControls();
+    void addShortcuts();
+    void buildMenu();
+    QAction* addMenuToggle(const char* name, const QString& text, bool checked,
+                           void (ClockWindow::*apply)(bool));
+    void applySettings();
+    void saveSettings();
     void shutDown();
 
     // Starts currentSong_ on a new engine; any failing step ends playback.
@@ -95,4 +120,10 @@ private:
     // The one engine object; replacing it releases the old one, which falls silent.
     std::shared_ptr<player::MediaEngine> engine_;
     bool shutDown_ = false;
+
+    SettingsStore settingsStore_;
+    ClockSettings settings_;
+    toolkit::AutostartEntry autostart_;
+    QMenu* menu_ = nullptr;
+    QAction* startWithSessionAction_ = nullptr;
 };

@@ -10,6 +10,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("horatell"));
     QApplication::setApplicationName(QStringLiteral("Horatell"));
     const std::string folder = QCoreApplication::applicationDirPath().toStdString();
 

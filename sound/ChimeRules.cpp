@@ -24,4 +24,12 @@ int chimeStrikes(std::string_view timeText) {
     return 0;
 }
 
+bool inQuietHours(std::string_view timeText) {
+    if (timeText.size() < 2) {
+        return false;
+    }
+    const int hour = (timeText[0] - '0') * 10 + (timeText[1] - '0');
+    return hour >= 22 || hour < 7;
+}
+
 }  // namespace sound

@@ -9,4 +9,7 @@ namespace sound {
 // otherwise not at all. The hour itself is not counted out.
 int chimeStrikes(std::string_view timeText);
 
+// Whether a time text "HH:MM:SS" falls in the quiet night hours, 22:00 up to 07:00.
+bool inQuietHours(std::string_view timeText);
+
 }  // namespace sound

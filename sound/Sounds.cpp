@@ -59,7 +59,11 @@ void Sounds::strikeQuarter() {
     if (!chimesEnabled_) {
         return;
     }
-    const int strikes = chimeStrikes(timeOfDay_.timeText());
+    const std::string now = timeOfDay_.timeText();
+    if (quietAtNight_ && inQuietHours(now)) {
+        return;
+    }
+    const int strikes = chimeStrikes(now);
     for (int strike = 0; strike < strikes; ++strike) {
         player_.play(programFolder_ + "CHIMES.MID");
     }
@@ -70,6 +74,9 @@ void Sounds::sayNumber(int number) {
 }
 
 void Sounds::sayTheTime() {
+    if (!speechEnabled_) {
+        return;
+    }
     pump_.pumpOnce();
     playRemembered(programFolder_ + "S_Kloc_A.QVE");
     sayNumber(field(timeOfDay_.timeText(), 0));

@@ -31,10 +31,14 @@ public:
     void strikeQuarter();
     void setChimesEnabled(bool enabled) { chimesEnabled_ = enabled; }
     bool chimesEnabled() const { return chimesEnabled_; }
+    // With quiet nights on, no chime sounds from 22:00 up to 07:00.
+    void setQuietAtNight(bool quiet) { quietAtNight_ = quiet; }
 
     // Says the time aloud: the opening phrase, then the hour, the minute and the
-    // second, each read from the clock just before it is spoken.
+    // second, each read from the clock just before it is spoken. Nothing when the
+    // speaking clock is switched off.
     void sayTheTime();
+    void setSpeechEnabled(bool enabled) { speechEnabled_ = enabled; }
 
     // The recording that says a number 0..59; entries 60..62 are unused and empty.
     const std::string& speechFile(std::size_t number) const { return speechFiles_.at(number); }
@@ -50,6 +54,8 @@ private:
     toolkit::EventPump& pump_;
     std::string programFolder_;
     bool chimesEnabled_ = false;
+    bool quietAtNight_ = false;
+    bool speechEnabled_ = true;
     std::string lastSoundPath_;
     std::array<std::string, 63> speechFiles_;
 };

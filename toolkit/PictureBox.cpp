@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "FocusMark.h"
 #include "Rounding.h"
 
 namespace toolkit {
@@ -136,6 +137,32 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     // Whole-pixel scaling keeps the pixel art crisp on a scaled screen.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(event->rect(), surface_, event->rect());
+    if (showsFocusMark(this)) {
+        drawFocusMark(painter, rect());
+    }
+}
+
+void PictureBox::setActsAsButton(bool acts) {
+    actsAsButton_ = acts;
+    setFocusPolicy(acts ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void PictureBox::keyPressEvent(QKeyEvent* event) {
+    if (actsAsButton_ && isActivationKey(event)) {
+        emit activated();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PictureBox::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void PictureBox::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void PictureBox::resizeEvent(QResizeEvent* event) {
@@ -158,6 +185,10 @@ void PictureBox::moveEvent(QMoveEvent* event) {
 void PictureBox::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         pressed_ = true;
+    }
+    if (actsAsButton_) {
+        event->accept();  // a press on a button never drags the window beneath
+        return;
     }
     QWidget::mousePressEvent(event);
 }

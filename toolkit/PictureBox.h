@@ -40,9 +40,18 @@ public:
     // What the box shows: background, picture and drawing, in its own pixels.
     const QImage& surface() const { return surface_; }
 
+    // A box that acts takes the keyboard focus (with a visible mark), keeps a press for
+    // itself rather than handing it to the box beneath, and is activated by Space,
+    // Return or an assistive technology's press action.
+    void setActsAsButton(bool acts);
+    bool actsAsButton() const { return actsAsButton_; }
+    void activate() { emit activated(); }
+
 signals:
     void clicked();
     void mouseMoved();
+    // Space, Return or a screen reader's press; never the mouse.
+    void activated();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -51,6 +60,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     // The drawing surface's pixels, for one drawing call.
@@ -74,6 +86,7 @@ private:
     double left_ = 0;
     double top_ = 0;
     bool pressed_ = false;
+    bool actsAsButton_ = false;
     QRect pendingRepaint_;  // asked for since the last paint
 };
 

@@ -1,11 +1,14 @@
 #include "PictureButton.h"
 
+#include <QKeyEvent>
 #include <QPainter>
+
+#include "FocusMark.h"
 
 namespace toolkit {
 
 PictureButton::PictureButton(QWidget* parent) : QAbstractButton(parent) {
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
 }
 
@@ -22,6 +25,9 @@ void PictureButton::setBackColor(const QColor& colour) {
 void PictureButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), backColor_);
+    if (showsFocusMark(this)) {
+        drawFocusMark(painter, rect());
+    }
     if (picture_.isNull()) {
         return;
     }
@@ -33,6 +39,15 @@ void PictureButton::paintEvent(QPaintEvent*) {
     // On a scaled screen the picture grows by whole pixels, without blurring.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawPixmap(topLeft, picture_);
+}
+
+void PictureButton::keyPressEvent(QKeyEvent* event) {
+    // Space is the button's own; Return presses it too, as on a dialog's buttons.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 }  // namespace toolkit

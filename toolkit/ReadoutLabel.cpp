@@ -1,5 +1,6 @@
 #include "ReadoutLabel.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
@@ -33,6 +34,11 @@ void ReadoutLabel::setCaption(const QString& caption) {
         fitFont();
     }
     update();
+    // Only while a screen reader listens: otherwise the tick costs nothing more.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent changed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 const ReadoutLabel::Glyph& ReadoutLabel::glyph(QChar character) {

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -130,7 +131,8 @@ struct Window {
     explicit Window(std::string folder = "/opt/horatell") : folder_(std::move(folder)) {}
     void load() {
         window = std::make_unique<ClockWindow>(
-            WindowServices{time, device, engines, ports, pump, folder_});
+            WindowServices{time, device, engines, ports, pump, folder_},
+            SettingsStore(settingsPath));
         // Tests tick the clock themselves.
         for (const char* name : {"tickTimer", "readoutTimer"}) timer(name)->setEnabled(false);
         window->start();
@@ -152,6 +154,9 @@ struct Window {
     // One tick of a timer, as if its interval had passed.
     void fire(const char* name) { emit timer(name)->tick(); }
 
+    // Each window has a settings file of its own unless a test shares one.
+    QTemporaryDir settingsFolder;
+    QString settingsPath = settingsFolder.filePath("Horatell.conf");
     Log log;
     toolkit::SettableTimeOfDay time{12 * 3600 + 34 * 60 + 56};
     StandInSoundDevice device;

@@ -34,9 +34,9 @@ void TestWindow::controlsAtTheirPlaces_data() {
         QTest::newRow(name) << name << parent << geometry << QString::fromUtf8(tip);
     };
     row("clockFace", "ClockWindow", {0, 0, 364, 355});
-    row("exitButton", "clockFace", {326, 222, 34, 24}, "Utgång");
-    row("stopMusicButton", "clockFace", {326, 183, 34, 28}, "Musikstopp");
-    row("musicButton", "clockFace", {328, 150, 34, 24}, "Musikhanterare");
+    row("exitButton", "clockFace", {326, 222, 34, 24}, "Utgång (Esc)");
+    row("stopMusicButton", "clockFace", {326, 183, 34, 28}, "Musikstopp (X)");
+    row("musicButton", "clockFace", {328, 150, 34, 24}, "Musikhanterare (M)");
     row("musicPanel", "clockFace", {52, 40, 267, 68});
     row("singleBarMeter", "musicPanel", {149, 4, 15, 40}, "Equalizer 1");
     row("multiBarMeter", "musicPanel", {172, 4, 95, 40}, "Equalizer 2");
@@ -44,10 +44,10 @@ void TestWindow::controlsAtTheirPlaces_data() {
     row("progressKnob", "progressTrack", {0, 0, 5, 10}, "Rörelsepekare vid musik");
     row("volumeScale", "musicPanel", {22, 36, 102, 21}, "Volymsträcka 0 - 15");
     row("volumeHead", "volumeScale", {0, 0, 2, 11}, "Volymområdespekare");
-    row("volumeDownButton", "musicPanel", {12, 36, 5, 5}, "Sänker volymen");
-    row("volumeUpButton", "musicPanel", {127, 36, 5, 5}, "Höjer volymen");
-    row("stopSongButton", "musicPanel", {28, 19, 19, 11}, "Stop");
-    row("restartSongButton", "musicPanel", {3, 19, 19, 11}, "Play");
+    row("volumeDownButton", "musicPanel", {12, 36, 5, 5}, "Sänker volymen (−)");
+    row("volumeUpButton", "musicPanel", {127, 36, 5, 5}, "Höjer volymen (+)");
+    row("stopSongButton", "musicPanel", {28, 19, 19, 11}, "Stop (.)");
+    row("restartSongButton", "musicPanel", {3, 19, 19, 11}, "Play (R)");
     row("speakingClockFlag", "clockFace", {12, 152, 32, 20});
     row("digitalReadout", "clockFace", {116, 284, 140, 32}, "I shows Digital Time");
 }
