@@ -10,9 +10,8 @@ namespace toolkit {
 // Moves the window when the left button is pressed on a handle widget and dragged
 // beyond the desktop's drag distance. The window system does the move where it can
 // (X11 window managers and Wayland compositors alike); where nothing offers one, as on
-// a bare X server, the window follows the pointer itself. Presses that a child control
-// keeps for itself never reach the handle, and a click without movement changes
-// nothing. The handle still sees every event.
+// a bare X server, the window follows the pointer itself. Presses that a child control keeps for itself never reach the handle,
+// and a click without movement changes nothing. The handle still sees every event.
 class WindowDragger : public QObject {
     Q_OBJECT
 public:

@@ -83,7 +83,7 @@ run_processes() {
         pid=${pid%/environ}
         [ "$pid" = $$ ] && continue
         case "$(cat "/proc/$pid/comm" 2>/dev/null)" in bash | sh | "") continue ;; esac
-        tr '\0' '\n' <"$environ" 2>/dev/null | grep -qxF "$mark" && echo "$pid"
+        { tr '\0' '\n' <"$environ"; } 2>/dev/null | grep -qxF "$mark" && echo "$pid"
     done
 }
 

@@ -7,8 +7,8 @@ suite=${HORATELL_E2E_SUITE:?set by ctest}
 names='Xvfb|pulseaudio|parec|dbus-daemon|dbus-launch|at-spi-bus-laun|at-spi2-registr|weston|openbox|horatell'
 left=0
 for pid in $(pgrep -x "$names"); do
-    if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "HORATELL_E2E_SUITE=$suite"; then
-        echo "still running: $pid $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
+    if { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "HORATELL_E2E_SUITE=$suite"; then
+        echo "still running: $pid $({ tr '\0' ' ' <"/proc/$pid/cmdline"; } 2>/dev/null)"
         left=$((left + 1))
     fi
 done
