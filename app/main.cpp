@@ -9,6 +9,13 @@
 #include "SystemTimeOfDay.h"
 
 int main(int argc, char* argv[]) {
+    // On X11 each repaint through a shared-memory image waits for the server's completion
+    // event, which wakes the program twice more every second. The clock repaints a few
+    // small areas a second, which the plain image path sends as cheaply. A user's own
+    // choice stands.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) {
+        qputenv("QT_XCB_NO_MITSHM", "1");
+    }
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("horatell"));
     QApplication::setApplicationName(QStringLiteral("Horatell"));
