@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# One clock per user: a second start brings the running clock forward and ends at once
+# with status 0, the quarter strikes once, not twice, and a clock killed with SIGKILL
+# does not keep the next one from starting.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+binary=$1
+ENVELOPE=$2
+
+e2e_init_with_sound
+# A window manager, so that "minimised" and "active" mean what they mean on a desktop.
+openbox --sm-disable >"$E2E_DIR/openbox.log" 2>&1 &
+E2E_PIDS+=($!)
+for tries in $(seq 50); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
+
+visible_clocks() { xdotool search --onlyvisible --name '^Horatell' 2>/dev/null | wc -l; }
+# The fake time of day a clock started at FIRST_START with FIRST_TIME shows now, plus N s.
+fake_now_plus() {
+    date -u -d "@$(($(date -u -d "$first_time" +%s) + $(date +%s) - first_start + $1))" '+%Y-%m-%d %H:%M:%S'
+}
+
+start_recording "$E2E_DIR/chimes.raw"
+sleep 1
+# The first clock reaches 07:45:00 fifteen seconds after its start.
+first_time="2026-12-12 07:44:45"
+first_start=$(date +%s)
+start_program "$binary" "$first_time" running
+first_pid=$PROGRAM_PID
+expect_window
+first_window=$WIN_ID
+# The window manager may not have taken the window in yet: ask until it is minimised.
+for tries in $(seq 20); do
+    xdotool windowminimize "$first_window"
+    sleep 0.2
+    [ "$(visible_clocks)" = 0 ] && break
+done
+[ "$(visible_clocks)" = 0 ] || fail "the clock did not minimise; the check below proves nothing"
+
+# The second start runs ten seconds ahead of the first: were it to keep running, its
+# four strikes would end before the first one's begin.
+started=$(date +%s.%N)
+start_program "$binary" "$(fake_now_plus 10)" running
+second_pid=$PROGRAM_PID
+if wait_for_exit "$second_pid" 3; then
+    ended=$(date +%s.%N)
+    wait "$second_pid"
+    status=$?
+    took=$(seconds_between "$started" "$ended")
+    [ "$status" = 0 ] && pass "the second start ends with status 0" || fail "second start: status $status"
+    awk -v t="$took" 'BEGIN { exit !(t < 1) }' && pass "the second start ends after ${took}s" ||
+        fail "the second start took ${took}s"
+else
+    fail "the second start still runs"
+fi
+sleep 0.5
+active=$(xdotool getactivewindow 2>/dev/null)
+[ "$(visible_clocks)" = 1 ] && pass "one clock window shown" || fail "$(visible_clocks) clock windows shown"
+[ "$active" = "$first_window" ] && pass "the first clock is back and active" ||
+    fail "active window $active, not the clock $first_window"
+kill -0 "$first_pid" 2>/dev/null && pass "the first clock still runs" || fail "the first clock ended"
+
+# Until the first clock's fourth strike has died away.
+sleep $((first_start + 25 - $(date +%s)))
+stop_recording
+mapfile -t strikes < <(onsets_of "$E2E_DIR/chimes.raw")
+printf '  %s\n' "${strikes[@]}"
+[ "${#strikes[@]}" = 4 ] && pass "four strikes at a quarter to the hour" || fail "${#strikes[@]} strikes heard"
+
+# Killed without a chance to clean up: its lock and socket stay behind.
+kill -KILL "$first_pid"
+wait "$first_pid" 2>/dev/null
+[ -e "$XDG_RUNTIME_DIR/horatell.lock" ] && [ -S "$XDG_RUNTIME_DIR/horatell.socket" ] ||
+    fail "the killed clock left no lock and socket; the check below proves nothing"
+start_program "$binary" "2026-12-12 10:23:45"
+third_pid=$PROGRAM_PID
+sleep 0.5
+if find_window && kill -0 "$third_pid" 2>/dev/null; then
+    pass "a clock starts after one was killed"
+else
+    fail "no clock after one was killed"
+fi
+start_program "$binary" "2026-12-12 10:23:45"
+wait_for_exit "$PROGRAM_PID" 2 && wait "$PROGRAM_PID" && pass "and a start after it ends at once" ||
+    fail "a start beside the new clock did not end at once"
+[ "$(visible_clocks)" = 1 ] || fail "$(visible_clocks) clock windows shown"
+
+PROGRAM_PID=$third_pid
+click_exit_button
+expect_clean_exit 5
+e2e_finish
