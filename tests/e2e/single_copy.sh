@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # One clock per user: a second start brings the running clock forward and ends at once
-# with status 0, the quarter strikes once, not twice, and a clock killed with SIGKILL
-# does not keep the next one from starting.
+# with status 0, the quarter strikes once, not twice, a clock killed with SIGKILL does
+# not keep the next one from starting, and another user gets a clock of their own.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
@@ -39,17 +39,14 @@ done
 
 # The second start runs ten seconds ahead of the first: were it to keep running, its
 # four strikes would end before the first one's begin.
-started=$(date +%s.%N)
 start_program "$binary" "$(fake_now_plus 10)" running
 second_pid=$PROGRAM_PID
+# The fake clock's library alone costs a third of a second at start; the time a second
+# start takes is measured below, without it.
 if wait_for_exit "$second_pid" 3; then
-    ended=$(date +%s.%N)
     wait "$second_pid"
     status=$?
-    took=$(seconds_between "$started" "$ended")
     [ "$status" = 0 ] && pass "the second start ends with status 0" || fail "second start: status $status"
-    awk -v t="$took" 'BEGIN { exit !(t < 1) }' && pass "the second start ends after ${took}s" ||
-        fail "the second start took ${took}s"
 else
     fail "the second start still runs"
 fi
@@ -80,10 +77,39 @@ if find_window && kill -0 "$third_pid" 2>/dev/null; then
 else
     fail "no clock after one was killed"
 fi
-start_program "$binary" "2026-12-12 10:23:45"
-wait_for_exit "$PROGRAM_PID" 2 && wait "$PROGRAM_PID" && pass "and a start after it ends at once" ||
-    fail "a start beside the new clock did not end at once"
+# A start as a user makes it, with the real time of day.
+started=$(date +%s.%N)
+"$binary" >"$E2E_DIR/second.log" 2>&1 &
+second_pid=$!
+E2E_PIDS+=("$second_pid")
+if wait_for_exit "$second_pid" 3; then
+    took=$(seconds_between "$started" "$(date +%s.%N)")
+    wait "$second_pid" && pass "a second start beside it ends with status 0" || fail "second start: status $?"
+    awk -v t="$took" 'BEGIN { exit !(t < 1) }' && pass "it ends after ${took}s" || fail "it took ${took}s"
+else
+    fail "a second start beside the new clock still runs"
+fi
 [ "$(visible_clocks)" = 1 ] || fail "$(visible_clocks) clock windows shown"
+
+# Another user on the same display gets a clock of their own beside this one.
+if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
+    other=$E2E_DIR/other-user
+    mkdir -p "$other/home/.config" && mkdir -m 0700 "$other/runtime"
+    chown -R 65534:65534 "$other" && chmod 0711 "$E2E_DIR"
+    setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$other/home" \
+        XDG_CONFIG_HOME="$other/home/.config" XDG_RUNTIME_DIR="$other/runtime" "$binary" \
+        >"$E2E_DIR/other-user.log" 2>&1 &
+    other_pid=$!
+    E2E_PIDS+=("$other_pid")
+    for tries in $(seq 50); do [ "$(visible_clocks)" = 2 ] && break; sleep 0.1; done
+    [ "$(visible_clocks)" = 2 ] && kill -0 "$other_pid" 2>/dev/null &&
+        pass "another user's clock runs beside this one" || fail "another user's clock did not start"
+    kill -TERM "$other_pid"
+    wait_for_exit "$other_pid" 5 && wait "$other_pid" && pass "and ends on SIGTERM with status 0" ||
+        fail "another user's clock did not end cleanly on SIGTERM"
+else
+    echo "SKIP: another user's clock needs root to start as another user"
+fi
 
 PROGRAM_PID=$third_pid
 click_exit_button
