@@ -5,8 +5,10 @@
 #include "EmulatedMixer.h"
 #include "FluidSynthEngineFactory.h"
 #include "QtEventPump.h"
+#include "SingleInstance.h"
 #include "SystemMasterVolume.h"
 #include "SystemTimeOfDay.h"
+#include "TerminationSignals.h"
 
 int main(int argc, char* argv[]) {
     // On X11 each repaint through a shared-memory image waits for the server's completion
@@ -19,8 +21,16 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("horatell"));
     QApplication::setApplicationName(QStringLiteral("Horatell"));
-    const std::string folder = QCoreApplication::applicationDirPath().toStdString();
 
+    // Before anything opens a sound device: a second start only brings the running clock
+    // forward. Should the running one end while we knock, this start takes over.
+    toolkit::SingleInstance instance;
+    if (!instance.claim() && (instance.askRunningCopyToShow() || !instance.claim())) {
+        return 0;
+    }
+    toolkit::TerminationSignals termination;
+
+    const std::string folder = QCoreApplication::applicationDirPath().toStdString();
     toolkit::SystemTimeOfDay timeOfDay;
     sound::AlsaWavePlayer wavePlayer;
     player::FluidSynthEngineFactory engines(folder);
@@ -28,6 +38,16 @@ int main(int argc, char* argv[]) {
     toolkit::QtEventPump pump;
 
     ClockWindow window({timeOfDay, wavePlayer, engines, mixer, pump, folder});
+    QObject::connect(&instance, &toolkit::SingleInstance::anotherStartRequested, &window,
+                     [&window] {
+                         window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+                         window.show();
+                         window.raise();
+                         window.activateWindow();
+                     });
+    // Ends as the window's own close does: music stopped, the synthesizer released.
+    QObject::connect(&termination, &toolkit::TerminationSignals::terminationRequested, &window,
+                     &QWidget::close);
     window.start();
     return application.exec();
 }

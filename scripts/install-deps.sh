@@ -19,6 +19,9 @@ test_tools=(
     # tests meet what a desktop's session meets. AT-SPI reads the widgets as a screen
     # reader does.
     dbus-daemon dbus-x11 at-spi2-core python3-pyatspi
+    # A window manager for the one-copy test; a headless Wayland compositor and Qt's
+    # Wayland platform for running the clock natively there.
+    openbox wmctrl weston qt6-wayland
 )
 
 packages=("${build_and_run[@]}")

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstring>
 
+#include "Logging.h"
+
 namespace toolkit {
 
 namespace {
@@ -28,6 +30,9 @@ xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
 void keepOutOfTaskbar(QWidget* window) {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x11 == nullptr || x11->connection() == nullptr) {
+        // A Wayland compositor keeps its own task bar and offers a client no say in it.
+        qCDebug(horatellLog) << "no X11 display on platform" << QGuiApplication::platformName()
+                             << "- the window is not kept out of the task bar";
         return;
     }
     xcb_connection_t* connection = x11->connection();

@@ -93,6 +93,17 @@ public:
                setChannel(SND_MIXER_SCHN_FRONT_RIGHT, levels.right);
     }
 
+    bool switchOn() {
+        if (snd_mixer_handle_events(handle_) < 0) {
+            return false;
+        }
+        // An element without a switch cannot be muted here, so its sound is on.
+        if (!snd_mixer_selem_has_playback_switch(element_)) {
+            return true;
+        }
+        return snd_mixer_selem_set_playback_switch_all(element_, 1) >= 0;
+    }
+
 private:
     explicit Mixer(snd_mixer_t* handle) : handle_(handle) {}
 
@@ -147,6 +158,17 @@ bool AlsaMasterVolume::setLevels(StereoLevels levels) {
         mixer_.reset();
     }
     return written;
+}
+
+bool AlsaMasterVolume::switchOn() {
+    if (!open()) {
+        return false;
+    }
+    const bool on = mixer_->switchOn();
+    if (!on) {
+        mixer_.reset();
+    }
+    return on;
 }
 
 }  // namespace volume

@@ -12,7 +12,8 @@ namespace volume {
 // "Master", else the first element with a playback volume. Left is the front-left
 // channel and right the front-right one, each scaled linearly between the element's
 // range and 0..15; a mono element gives both levels the same value and takes the louder
-// of the two when set. Other channels of a surround element are left alone.
+// of the two when set. Other channels of a surround element are left alone. Switching on
+// sets every channel's playback switch of the element, where it has one.
 //
 // The mixer is opened when first needed. When it cannot be opened, or goes away while in
 // use, the call fails and the mixer is closed; the next call tries to open it again.
@@ -28,6 +29,7 @@ public:
 
     std::optional<StereoLevels> levels() override;
     bool setLevels(StereoLevels levels) override;
+    bool switchOn() override;
 
 private:
     class Mixer;

@@ -35,7 +35,13 @@ bool EmulatedMixer::writePort(std::int16_t port, std::int16_t value) {
     if (port != MixerPorts::DataPort || selectedRegister_ != MixerPorts::MasterRegister) {
         return true;
     }
-    return master_->setLevels(StereoLevels::unpacked(byte));
+    const auto next = StereoLevels::unpacked(byte);
+    const auto before = master_->levels();
+    if (!master_->setLevels(next)) {
+        return false;
+    }
+    const bool raised = before && (next.left > before->left || next.right > before->right);
+    return !raised || master_->switchOn();
 }
 
 }  // namespace volume

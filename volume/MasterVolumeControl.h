@@ -14,6 +14,9 @@ public:
     virtual std::optional<StereoLevels> levels() = 0;
     // Levels outside 0..15 are clamped.
     virtual bool setLevels(StereoLevels levels) = 0;
+    // Turns a muted master's sound back on; true when the sound is on afterwards. A
+    // master without a mute switch (the in-memory one) has nothing to turn on.
+    virtual bool switchOn() { return true; }
 };
 
 }  // namespace volume

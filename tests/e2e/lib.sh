@@ -28,7 +28,7 @@ expect_window() {
 # HORATELL_E2E_RUN in its environment, so the suite's last step can tell its own
 # leftovers from anything else running on the machine.
 e2e_init() {
-    E2E_DIR=$(mktemp -d /tmp/horatell-e2e.XXXXXX)
+    E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/horatell-e2e.XXXXXX")
     trap cleanup_all EXIT
     unset QT_QPA_PLATFORM
     export LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC

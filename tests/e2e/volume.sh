@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real program steps the system's master volume: while a song plays, the plus
 # picture raises the sound server's sink volume by one level and minus brings it back.
+# On a muted sink minus keeps the sound off and plus turns it on.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
@@ -26,6 +27,17 @@ lowered=$(sink_volume)
 echo "  sink volume before $before, after plus $raised, after minus $lowered"
 [ "$raised" = "39322/39322" ] && pass "plus raises both channels one level" || fail "after plus: $raised"
 [ "$lowered" = "$before" ] && pass "minus brings it back" || fail "after minus: $lowered (before: $before)"
+
+sink_mute() { pactl get-sink-mute "$HORATELL_TEST_SINK" | awk '{ print $2 }'; }
+pactl set-sink-mute "$HORATELL_TEST_SINK" 1
+sleep 1
+click_volume_down_button
+sleep 1
+[ "$(sink_mute)" = yes ] && pass "minus leaves a muted sink muted" || fail "minus unmuted the sink"
+click_volume_up_button
+sleep 1
+[ "$(sink_mute)" = no ] && pass "plus turns a muted sink on" || fail "after plus the sink is still muted"
+[ "$(sink_volume)" = "$before" ] && pass "and steps it as before" || fail "after minus, plus: $(sink_volume)"
 
 click_exit_button
 expect_clean_exit 10

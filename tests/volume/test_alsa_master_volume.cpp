@@ -48,6 +48,14 @@ SinkVolume sinkVolume() {
     return {leftMatch.captured(1).toLong(), rightMatch.captured(1).toLong()};
 }
 
+std::optional<bool> sinkMuted() {
+    const auto text = runPactl({QStringLiteral("get-sink-mute"), Sink});
+    if (!text) {
+        return std::nullopt;
+    }
+    return text->trimmed().endsWith(QStringLiteral("yes"));
+}
+
 bool setSinkVolume(long left, long right) {
     return runPactl({QStringLiteral("set-sink-volume"), Sink, QString::number(left),
                      QString::number(right)})
@@ -150,6 +158,22 @@ private slots:
         const SinkVolume sink = sinkVolume();
         QCOMPARE(sink.left, 30583L);
         QCOMPARE(sink.right, 30583L);
+    }
+
+    // The sink muted from the desktop: a step down to silence keeps it muted, a step up
+    // turns the sound on again.
+    void stepUpUnmutesTheSink() {
+        QVERIFY(setSinkVolume(4369, 4369));  // 1/1
+        QVERIFY(runPactl({QStringLiteral("set-sink-mute"), Sink, QStringLiteral("1")}));
+        volume::EmulatedMixer mixer(std::make_unique<AlsaMasterVolume>());
+        volume::MasterVolume volume(mixer);
+
+        QVERIFY(volume.stepDown());
+        QCOMPARE(sinkVolume().left, 0L);
+        QCOMPARE(sinkMuted(), std::optional<bool>(true));
+        QVERIFY(volume.stepUp());
+        QCOMPARE(sinkMuted(), std::optional<bool>(false));
+        QCOMPARE(sinkVolume().left, 4369L);
     }
 
     // A one-channel sink: both levels read the same, and setting takes the louder one.

@@ -17,7 +17,7 @@ using volume::StereoLevels;
 namespace {
 
 // The system's master volume as a test sees it: levels to hand out, the levels written,
-// and a switch that makes every call fail.
+// a mute switch, and a switch that makes every call fail.
 class FakeMasterVolume : public volume::MasterVolumeControl {
 public:
     std::optional<StereoLevels> levels() override {
@@ -34,10 +34,19 @@ public:
         current = levels;
         return true;
     }
+    bool switchOn() override {
+        if (failing || switchFails) {
+            return false;
+        }
+        muted = false;
+        return true;
+    }
 
     StereoLevels current{};
     std::vector<StereoLevels> written;
+    bool muted = false;
     bool failing = false;
+    bool switchFails = false;
 };
 
 struct MixerWithFake {
@@ -137,6 +146,52 @@ private slots:
         QVERIFY(!m.mixer->writePort(DataPort, 0xA3));
         // The index port is the mixer's own and keeps working.
         QCOMPARE(m.mixer->readPort(IndexPort), std::optional<std::int16_t>(0x22));
+    }
+
+    // Only a write that raises a channel turns a muted master on.
+    void raisingWriteSwitchesMutedMasterOn_data() {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("byte");
+        QTest::addColumn<bool>("switchedOn");
+        QTest::newRow("left up 8/8 -> 9/8") << 0x88 << 0x98 << true;
+        QTest::newRow("right up 9/8 -> 9/9") << 0x98 << 0x99 << true;
+        QTest::newRow("from silence 0/0 -> 1/0") << 0x00 << 0x10 << true;
+        QTest::newRow("left up, right down") << 0x88 << 0x97 << true;
+        QTest::newRow("right down 9/9 -> 9/8") << 0x99 << 0x98 << false;
+        QTest::newRow("down to 0/0") << 0x10 << 0x00 << false;
+        QTest::newRow("same levels") << 0xFF << 0xFF << false;
+    }
+
+    void raisingWriteSwitchesMutedMasterOn() {
+        QFETCH(int, before);
+        QFETCH(int, byte);
+        QFETCH(bool, switchedOn);
+        MixerWithFake m;
+        m.fake->current = StereoLevels::unpacked(static_cast<std::int16_t>(before));
+        m.fake->muted = true;
+        QVERIFY(m.mixer->writePort(IndexPort, 0x22));
+        QVERIFY(m.mixer->writePort(DataPort, static_cast<std::int16_t>(byte)));
+        QCOMPARE(m.fake->current, StereoLevels::unpacked(static_cast<std::int16_t>(byte)));
+        QCOMPARE(m.fake->muted, !switchedOn);
+    }
+
+    // The buttons as a user presses them on a muted master.
+    void stepUpUnmutesAndStepDownToSilenceDoesNot() {
+        MixerWithFake m;
+        volume::MasterVolume volume(*m.mixer);
+        m.fake->current = {1, 1};
+        m.fake->muted = true;
+        QVERIFY(volume.stepDown());
+        QCOMPARE(m.fake->current, (StereoLevels{0, 0}));
+        QVERIFY(m.fake->muted);
+        QVERIFY(volume.stepUp());
+        QCOMPARE(m.fake->current, (StereoLevels{1, 1}));
+        QVERIFY(!m.fake->muted);
+
+        // A switch that will not turn on fails the click as a failed level write does.
+        m.fake->muted = true;
+        m.fake->switchFails = true;
+        QVERIFY(!volume.stepUp());
     }
 
     void everyLevelRoundTripsThroughRawRange_data() {

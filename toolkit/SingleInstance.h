@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class QLocalServer;
+class QLockFile;
+
+namespace toolkit {
+
+// Keeps one clock per user. The first start takes a lock file in the user's runtime
+// folder and listens on a local socket beside it; a later start finds the lock taken,
+// knocks on the socket so that the running clock comes to the front, and ends.
+//
+// A lock left by a killed program names a process that no longer runs, and QLockFile
+// takes it over; the socket file such a program leaves behind is removed before
+// listening. The runtime folder ($XDG_RUNTIME_DIR) belongs to one user, so two users on
+// one machine each get their own clock. Nothing here runs until another start knocks.
+class SingleInstance : public QObject {
+    Q_OBJECT
+
+public:
+    // Keeps the lock and the socket in the given folder; empty means the user's runtime
+    // folder.
+    explicit SingleInstance(const QString& folder = {}, QObject* parent = nullptr);
+    ~SingleInstance() override;
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
+
+    // True when this start may run: no other copy holds the lock. Where no lock can be
+    // kept at all (no runtime folder) every start runs.
+    bool claim();
+    // For a start that lost the claim: asks the running copy to come to the front.
+    // Waits up to a second for a copy that holds the lock but is not listening yet; true
+    // when the request reached it.
+    bool askRunningCopyToShow();
+
+signals:
+    // Another start asked for this clock; the program should bring its window forward.
+    void anotherStartRequested();
+
+private slots:
+    void onIncomingConnection();
+
+private:
+    QString lockPath_;
+    QString socketPath_;
+    std::unique_ptr<QLockFile> lock_;
+    QLocalServer* server_ = nullptr;
+};
+
+}  // namespace toolkit
