@@ -34,7 +34,7 @@ int main(int argc, char* argv[]) {
     toolkit::SystemTimeOfDay timeOfDay;
     sound::AlsaWavePlayer wavePlayer;
     player::FluidSynthEngineFactory engines(folder);
-    volume::EmulatedMixer mixer(volume::openSystemMasterVolume());
+    volume::EmulatedMixer mixer([] { return volume::openSystemMasterVolume(); });
     toolkit::QtEventPump pump;
 
     ClockWindow window({timeOfDay, wavePlayer, engines, mixer, pump, folder});

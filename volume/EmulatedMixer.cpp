@@ -9,6 +9,15 @@ namespace volume {
 EmulatedMixer::EmulatedMixer(std::unique_ptr<MasterVolumeControl> master)
     : master_(std::move(master)) {}
 
+EmulatedMixer::EmulatedMixer(MasterOpener openMaster) : openMaster_(std::move(openMaster)) {}
+
+MasterVolumeControl& EmulatedMixer::master() {
+    if (!master_) {
+        master_ = openMaster_();
+    }
+    return *master_;
+}
+
 std::optional<std::int16_t> EmulatedMixer::readPort(std::int16_t port) {
     if (port == MixerPorts::IndexPort) {
         return selectedRegister_;
@@ -19,7 +28,7 @@ std::optional<std::int16_t> EmulatedMixer::readPort(std::int16_t port) {
     if (selectedRegister_ != MixerPorts::MasterRegister) {
         return OtherRegisterValue;
     }
-    const auto levels = master_->levels();
+    const auto levels = master().levels();
     if (!levels) {
         return std::nullopt;
     }
@@ -36,7 +45,7 @@ bool EmulatedMixer::writePort(std::int16_t port, std::int16_t value) {
         return true;
     }
     const auto next = StereoLevels::unpacked(byte);
-    const auto before = master_->levels();
+    const auto before = master().levels();
     if (!master_->setLevels(next)) {
         return false;
     }

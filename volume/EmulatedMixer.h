@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "MasterVolumeControl.h"
@@ -27,14 +28,21 @@ public:
     static constexpr std::int16_t OtherRegisterValue = 0x00;
     static constexpr std::int16_t UnusedPortValue = 0xFF;
 
+    using MasterOpener = std::function<std::unique_ptr<MasterVolumeControl>()>;
+
     explicit EmulatedMixer(std::unique_ptr<MasterVolumeControl> master);
+    // Opens the master only when the master register is first read or written: most
+    // days nobody touches the volume, and the system's mixer costs memory once open.
+    explicit EmulatedMixer(MasterOpener openMaster);
 
     std::optional<std::int16_t> readPort(std::int16_t port) override;
     bool writePort(std::int16_t port, std::int16_t value) override;
 
-    MasterVolumeControl& master() { return *master_; }
+    MasterVolumeControl& master();
+    bool masterOpened() const { return master_ != nullptr; }
 
 private:
+    MasterOpener openMaster_;
     std::unique_ptr<MasterVolumeControl> master_;
     std::int16_t selectedRegister_ = 0x00;
 };

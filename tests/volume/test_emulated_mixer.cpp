@@ -194,6 +194,23 @@ private slots:
         QVERIFY(!volume.stepUp());
     }
 
+    void masterOpensAtItsFirstUse() {
+        int opened = 0;
+        EmulatedMixer mixer([&opened] {
+            ++opened;
+            return std::make_unique<volume::InMemoryMasterVolume>();
+        });
+        // Selecting the register and touching other ports or registers opens nothing.
+        QVERIFY(mixer.writePort(0x224, 0x22));
+        QCOMPARE(mixer.readPort(0x224), std::optional<std::int16_t>(0x22));
+        QCOMPARE(mixer.readPort(0x226), std::optional<std::int16_t>(0xFF));
+        QCOMPARE(opened, 0);
+        QCOMPARE(mixer.readPort(0x225), std::optional<std::int16_t>(0xCC));
+        QVERIFY(mixer.writePort(0x225, 0x99));
+        QCOMPARE(mixer.readPort(0x225), std::optional<std::int16_t>(0x99));
+        QCOMPARE(opened, 1);
+    }
+
     void everyLevelRoundTripsThroughRawRange_data() {
         QTest::addColumn<long>("min");
         QTest::addColumn<long>("max");
