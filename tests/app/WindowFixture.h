@@ -79,8 +79,11 @@ class StandInSoundDevice : public sound::WavePlayer {
 public:
     void play(const std::string& path) override {
         played.push_back(path.substr(path.rfind('/') + 1));
+        if (onPlay) onPlay(played.back());
     }
     Log played;
+    // Runs as each sound starts: a test looks at the screen while it would be heard.
+    std::function<void(const std::string&)> onPlay;
 };
 
 // A mixer register behind the two ports; it can be made to fail.

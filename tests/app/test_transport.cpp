@@ -39,6 +39,8 @@ private slots:
     void levelMetersComeOnFromSecondFour();
     void volumeHeadFollowsReadingsAndSteps();
     void exitWhileASongPlays();
+    void nothingStartsAfterExitInsideAPause_data();
+    void nothingStartsAfterExitInsideAPause();
 };
 
 void TestTransport::musicButtonStartsTheNextSong() {
@@ -295,6 +297,49 @@ void TestTransport::exitWhileASongPlays() {
     w.click("exitButton");
     QCOMPARE(w.log, (Log{"stop 1", "release 1"}));
     QVERIFY(!w.window->isVisible());
+}
+
+void TestTransport::nothingStartsAfterExitInsideAPause_data() {
+    QTest::addColumn<QString>("paused");
+    QTest::addColumn<bool>("byWindowManager");
+    QTest::newRow("play's press pause, exit button") << "restartSongButton" << false;
+    QTest::newRow("play's press pause, window closed") << "restartSongButton" << true;
+    QTest::newRow("stop's press pause, exit button") << "stopSongButton" << false;
+    QTest::newRow("speaking clock, exit button") << "speakingClockFlag" << false;
+    QTest::newRow("speaking clock, window closed") << "speakingClockFlag" << true;
+}
+
+// The exit button (or the window manager's close) is used while a handler runs pending
+// events; once the window has gone, that handler starts nothing more: no engine, no song,
+// no sound, not even a chime of a tick that still arrives.
+void TestTransport::nothingStartsAfterExitInsideAPause() {
+    QFETCH(QString, paused);
+    QFETCH(bool, byWindowManager);
+    Window w;
+    w.load();
+    w.click("musicButton");
+    w.log.clear();
+    w.device.played.clear();
+    std::size_t logAtExit = 0;
+    std::size_t playedAtExit = 0;
+    w.pump.pending = [&] {
+        if (byWindowManager)
+            w.window->close();
+        else
+            w.click("exitButton");
+        logAtExit = w.log.size();
+        playedAtExit = w.device.played.size();
+    };
+    const QByteArray name = paused.toLatin1();
+    if (paused == "speakingClockFlag")
+        w.moveOver(name.constData());
+    else
+        w.click(name.constData());
+    w.time.set(13, 0, 0);
+    w.fire("tickTimer");
+    QVERIFY(!w.window->isVisible());
+    QCOMPARE(Log(w.log.begin() + logAtExit, w.log.end()), Log{});
+    QCOMPARE(Log(w.device.played.begin() + playedAtExit, w.device.played.end()), Log{});
 }
 
 QTEST_MAIN(TestTransport)

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <QScreen>
+
 #include "Colour.h"
 #include "RegionalTimeText.h"
 #include "WindowFixture.h"
@@ -23,6 +25,11 @@ private slots:
     void closingStopsTheSongAndReleasesTheEngine();
     void controlsReachTheirHandlers_data();
     void controlsReachTheirHandlers();
+    void screenShowsTheTimeBeforeItsSound_data();
+    void screenShowsTheTimeBeforeItsSound();
+    void readoutLeavesItsFrameAlone();
+    void labelsLieBeneathPictureControls_data();
+    void labelsLieBeneathPictureControls();
 };
 
 void TestWindow::controlsAtTheirPlaces_data() {
@@ -272,6 +279,128 @@ void TestWindow::controlsReachTheirHandlers() {
     QCOMPARE(joined(w.log) + '|' + joined(w.device.played) + '|' + joined(w.ports.calls, true) +
                  '|' + shown.join(','),
              effect);
+}
+
+namespace {
+
+// The face of a window whose clock ticked once at the given time.
+QImage faceAt(int hour, int minute, int second) {
+    Window reference;
+    reference.load();
+    reference.time.set(hour, minute, second);
+    reference.fire("tickTimer");
+    return reference.control<toolkit::PictureBox>("clockFace")->surface();
+}
+
+QImage asRgb32(const QPixmap& pixmap) {
+    return pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace
+
+void TestWindow::screenShowsTheTimeBeforeItsSound_data() {
+    QTest::addColumn<bool>("announcement");
+    QTest::newRow("first strike of a quarter") << false;
+    QTest::newRow("first word of an announcement") << true;
+}
+
+// When a sound starts, the screen already shows what the window holds (no paint left
+// pending), and the readout names the second the hands show.
+void TestWindow::screenShowsTheTimeBeforeItsSound() {
+    QFETCH(bool, announcement);
+    Window w;
+    w.load();
+    w.time.set(10, 14, 58);
+    w.fire("tickTimer");
+    w.fire("readoutTimer");
+    QImage screen;
+    QImage rendered;
+    QString readout;
+    QImage face;
+    w.device.onPlay = [&](const std::string&) {
+        if (!screen.isNull()) return;
+        const QRect placed = w.window->geometry();
+        screen = asRgb32(w.window->screen()->grabWindow(0, placed.x(), placed.y(),
+                                                         placed.width(), placed.height()));
+        rendered = asRgb32(w.window->grab());
+        readout = w.control<toolkit::ReadoutLabel>("digitalReadout")->caption();
+        face = w.control<toolkit::PictureBox>("clockFace")->surface();
+    };
+    if (announcement) {
+        // The readout is a second ahead of the hands when the pointer reaches the flag.
+        w.time.set(10, 14, 59);
+        w.fire("readoutTimer");
+        w.moveOver("speakingClockFlag");
+    } else {
+        w.time.set(10, 15, 0);
+        w.fire("tickTimer");
+    }
+    QVERIFY(!screen.isNull());
+    QVERIFY(screen == rendered);
+    const int second = announcement ? 59 : 0;
+    const int minute = announcement ? 14 : 15;
+    QCOMPARE(readout.toStdString(), toolkit::RegionalTimeText().of(10 * 3600 + minute * 60 + second));
+    QVERIFY(face == faceAt(10, minute, second));
+}
+
+// The readout is opaque only over the black window of its frame: every pixel around it
+// that the face picture does not have black is shown as the picture has it.
+void TestWindow::readoutLeavesItsFrameAlone() {
+    Window w;
+    w.load();
+    w.time.set(22, 58, 58);
+    w.fire("readoutTimer");
+    const QImage picture =
+        w.control<toolkit::PictureBox>("clockFace")->picture().toImage().convertToFormat(
+            QImage::Format_RGB32);
+    const QImage shown = asRgb32(w.window->grab());
+    const QRect box = w.control("digitalReadout")->geometry();
+    int brass = 0;
+    for (int y = box.top() - 2; y <= box.bottom() + 2; ++y) {
+        for (int x = box.left() - 2; x <= box.right() + 2; ++x) {
+            if ((picture.pixel(x, y) & 0xFFFFFF) == 0) continue;
+            ++brass;
+            QVERIFY2(shown.pixel(x, y) == picture.pixel(x, y),
+                     qPrintable(QString("%1,%2").arg(x).arg(y)));
+        }
+    }
+    QVERIFY(brass > 140);  // the frame's top row at least
+    // And the readout still shows its text in the black window.
+    const QImage text = shown.copy(box.adjusted(0, 1, 0, 0));
+    QVERIFY(text.pixel(0, 0) == qRgb(0, 0, 0));
+    bool lit = false;
+    for (int y = 0; y < text.height() && !lit; ++y)
+        for (int x = 0; x < text.width() && !lit; ++x) lit = (text.pixel(x, y) & 0xFF00) != 0;
+    QVERIFY(lit);
+}
+
+void TestWindow::labelsLieBeneathPictureControls_data() {
+    QTest::addColumn<QPoint>("spot");
+    QTest::addColumn<QString>("control");
+    // The top rows of the picture controls the song title overlaps (panel at 52,40).
+    QTest::newRow("play triangle's tip") << QPoint(52 + 3 + 6, 40 + 19 + 1) << "restartSongButton";
+    QTest::newRow("stop square's top") << QPoint(52 + 28 + 9, 40 + 19) << "stopSongButton";
+    QTest::newRow("progress track's top") << QPoint(52 + 55 + 40, 40 + 19) << "progressTrack";
+    QTest::newRow("knob's top") << QPoint(52 + 55 + 2, 40 + 19) << "progressKnob";
+}
+
+void TestWindow::labelsLieBeneathPictureControls() {
+    QFETCH(QPoint, spot);
+    QFETCH(QString, control);
+    Window w;
+    w.load();
+    w.click("musicButton");
+    w.engines.last.lock()->position = 1;
+    w.fire("progressTimer");
+    QCOMPARE(w.window->childAt(spot)->objectName(), control);
+    const QImage shown = asRgb32(w.window->grab());
+    if (control == "restartSongButton") {
+        // The play triangle's green tip is seen, and a click there restarts the song.
+        QCOMPARE(shown.pixel(spot) & 0xFFFFFF, 0x55FF55u);
+        w.log.clear();
+        QTest::mouseClick(w.window->windowHandle(), Qt::LeftButton, {}, spot);
+        QCOMPARE(w.log.at(0), std::string("create 2"));
+    }
 }
 
 QTEST_MAIN(TestWindow)
