@@ -56,7 +56,11 @@ private slots:
 
 private:
     void connectControls();
+    void stackLabelsBeneathPictures();
     void shutDown();
+    // Brings the hands to the time of day, shows the same second on the readout, and
+    // puts both on the screen now, before a sound holds the interface thread.
+    void showTheTimeNow();
 
     // Starts currentSong_ on a new engine; any failing step ends playback.
     void startSong();

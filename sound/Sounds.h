@@ -36,6 +36,9 @@ public:
     // second, each read from the clock just before it is spoken.
     void sayTheTime();
 
+    // Once the window has gone: no sound starts any more and a running wait ends at once.
+    void silenceForGood() { silenced_ = true; }
+
     // The recording that says a number 0..59; entries 60..62 are unused and empty.
     const std::string& speechFile(std::size_t number) const { return speechFiles_.at(number); }
     // The last click or speech recording played (chimes leave it alone).
@@ -50,6 +53,7 @@ private:
     toolkit::EventPump& pump_;
     std::string programFolder_;
     bool chimesEnabled_ = false;
+    bool silenced_ = false;
     std::string lastSoundPath_;
     std::array<std::string, 63> speechFiles_;
 };

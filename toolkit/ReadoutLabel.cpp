@@ -1,5 +1,6 @@
 #include "ReadoutLabel.h"
 
+#include <QBitmap>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
@@ -11,6 +12,15 @@ ReadoutLabel::ReadoutLabel(QWidget* parent) : QLabel(parent) {
     // The readout paints every pixel of its box in its background colour, so nothing
     // beneath it is repainted and its characters are copied, not blended.
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ReadoutLabel::coverOnlyPlainBackground(const QImage& beneath) {
+    ensurePolished();  // the style sheet sets the background colour
+    const QRgb plain = palette().color(backgroundRole()).rgb();
+    // The bits set in this mask are those of the plain pixels: the region it makes.
+    const QImage plainPixels =
+        beneath.convertToFormat(QImage::Format_RGB32).createMaskFromColor(plain, Qt::MaskOutColor);
+    setMask(QRegion(QBitmap::fromImage(plainPixels)));
 }
 
 void ReadoutLabel::setCaption(const QString& caption) {

@@ -1,7 +1,5 @@
 #include <QtTest>
 
-#include <QScreen>
-
 #include "Colour.h"
 #include "RegionalTimeText.h"
 #include "WindowFixture.h"
@@ -292,6 +290,18 @@ QImage faceAt(int hour, int minute, int second) {
     return reference.control<toolkit::PictureBox>("clockFace")->surface();
 }
 
+// Counts the paints of any widget while it is installed on the application.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
 QImage asRgb32(const QPixmap& pixmap) {
     return pixmap.toImage().convertToFormat(QImage::Format_RGB32);
 }
@@ -313,16 +323,20 @@ void TestWindow::screenShowsTheTimeBeforeItsSound() {
     w.time.set(10, 14, 58);
     w.fire("tickTimer");
     w.fire("readoutTimer");
-    QImage screen;
-    QImage rendered;
+    bool heard = false;
+    int pendingPaints = -1;
     QString readout;
     QImage face;
     w.device.onPlay = [&](const std::string&) {
-        if (!screen.isNull()) return;
-        const QRect placed = w.window->geometry();
-        screen = asRgb32(w.window->screen()->grabWindow(0, placed.x(), placed.y(),
-                                                         placed.width(), placed.height()));
-        rendered = asRgb32(w.window->grab());
+        if (heard) return;
+        heard = true;
+        // Whatever the window still had to paint would only reach the screen after the
+        // sound: there must be nothing left.
+        PaintCounter counter;
+        qApp->installEventFilter(&counter);
+        QCoreApplication::sendPostedEvents(w.window.get(), QEvent::UpdateRequest);
+        qApp->removeEventFilter(&counter);
+        pendingPaints = counter.paints;
         readout = w.control<toolkit::ReadoutLabel>("digitalReadout")->caption();
         face = w.control<toolkit::PictureBox>("clockFace")->surface();
     };
@@ -335,11 +349,12 @@ void TestWindow::screenShowsTheTimeBeforeItsSound() {
         w.time.set(10, 15, 0);
         w.fire("tickTimer");
     }
-    QVERIFY(!screen.isNull());
-    QVERIFY(screen == rendered);
+    QVERIFY(heard);
+    QCOMPARE(pendingPaints, 0);
     const int second = announcement ? 59 : 0;
     const int minute = announcement ? 14 : 15;
-    QCOMPARE(readout.toStdString(), toolkit::RegionalTimeText().of(10 * 3600 + minute * 60 + second));
+    QCOMPARE(readout.toStdString(),
+             toolkit::RegionalTimeText().of(10 * 3600 + minute * 60 + second));
     QVERIFY(face == faceAt(10, minute, second));
 }
 
@@ -350,9 +365,10 @@ void TestWindow::readoutLeavesItsFrameAlone() {
     w.load();
     w.time.set(22, 58, 58);
     w.fire("readoutTimer");
-    const QImage picture =
-        w.control<toolkit::PictureBox>("clockFace")->picture().toImage().convertToFormat(
-            QImage::Format_RGB32);
+    const QImage picture = w.control<toolkit::PictureBox>("clockFace")
+                               ->picture()
+                               .toImage()
+                               .convertToFormat(QImage::Format_RGB32);
     const QImage shown = asRgb32(w.window->grab());
     const QRect box = w.control("digitalReadout")->geometry();
     int brass = 0;

@@ -77,8 +77,7 @@ private slots:
         alsaCalls().seen.clear();
         sound::AlsaPcmSink sink("null");
         QVERIFY(sink.open(22050, 1));
-        QCOMPARE(alsaCalls().seen,
-                 (std::vector<std::string>{"open null nonblock", "nonblock 0"}));
+        QCOMPARE(alsaCalls().seen, (std::vector<std::string>{"open null nonblock", "nonblock 0"}));
         QVERIFY(sink.write(std::vector<std::int16_t>(2205)));
         sink.close();
     }

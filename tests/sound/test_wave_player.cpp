@@ -1,22 +1,22 @@
 // The wave player against real libsndfile decoding: wave files of several sample formats
 // under the program's odd names, broken files, the committed recordings, and the real
 // ALSA output on a machine without a sound device.
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cmath>
-#include <future>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -314,9 +314,8 @@ private slots:
             path = "/dev/zero";  // endless zeros would decode as silence forever
         }
         auto recording = std::make_shared<Recording>();
-        auto played = std::async(std::launch::async, [&] {
-            sound::AlsaWavePlayer(recordInto(recording)).play(path);
-        });
+        auto played = std::async(std::launch::async,
+                                 [&] { sound::AlsaWavePlayer(recordInto(recording)).play(path); });
         const bool returned =
             played.wait_for(std::chrono::milliseconds(500)) == std::future_status::ready;
         if (!returned && kind == "pipe") {
