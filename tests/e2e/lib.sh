@@ -23,7 +23,7 @@ expect_window() {
 }
 
 e2e_init() {
-    E2E_DIR=$(mktemp -d /tmp/horatell-e2e.XXXXXX)
+    E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/horatell-e2e.XXXXXX")
     trap cleanup_all EXIT
     unset QT_QPA_PLATFORM
     export LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC
@@ -113,7 +113,7 @@ find_window() {
     return 1
 }
 
-screenshot() { import -window root "$1" 2>/dev/null; }
+screenshot() { import -window root "$1" 2>>"$E2E_DIR/screenshot.log"; }
 
 # Prints "R,G,B" of a screen pixel in a screenshot.
 pixel_of() {
@@ -226,4 +226,36 @@ expect_music_after_click() {
     delay=$(seconds_between "$first" "$click_back")
     awk -v d="$delay" -v l="$limit" 'BEGIN { exit !(d < l) }' && pass "music ${delay}s after the click" ||
         fail "music only ${delay}s after the click"
+}
+
+# A copy of the built program and everything it plays, in a folder of the test's own,
+# so that a test can put odd files in their place. Prints the copy's binary.
+copy_program() {
+    local binary=$1 folder="$E2E_DIR/program"
+    mkdir -p "$folder"
+    cp "$(dirname "$binary")"/* "$folder"/ 2>/dev/null
+    echo "$folder/$(basename "$binary")"
+}
+
+# The digital readout of a screenshot, cut out into a file of its own.
+readout_of() {
+    convert "$1" -crop 140x32+$((WIN_X + 116))+$((WIN_Y + 284)) +repage "$2"
+}
+
+# How many pixels differ between two pictures of the same size.
+pixels_differing() {
+    compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1
+}
+
+# Starts openbox on the display: a window manager to ask for a window's close.
+start_window_manager() {
+    openbox --sm-disable >"$E2E_DIR/openbox.log" 2>&1 &
+    E2E_PIDS+=($!)
+    local tries
+    for tries in $(seq 50); do
+        wmctrl -m >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    echo "openbox did not start" >&2
+    return 1
 }
