@@ -198,12 +198,12 @@ onsets_of() { "$ENVELOPE" "$@" | grep '^onset'; }
 expect_clean_exit() {
     local seconds=$1 what=${2:-the program}
     if ! wait_for_exit "$PROGRAM_PID" "$seconds"; then
-        fail "$what still runs after the exit button"
+        fail "$what still runs after being asked to end"
         return
     fi
     wait "$PROGRAM_PID" 2>/dev/null
     local status=$?
-    [ "$status" = 0 ] && pass "the exit button ends $what (status 0)" || fail "$what ended with status $status"
+    [ "$status" = 0 ] && pass "$what ended (status 0)" || fail "$what ended with status $status"
     if grep -qE 'AddressSanitizer|LeakSanitizer|runtime error:' "$E2E_DIR/program.log" 2>/dev/null; then
         fail "$what reported a sanitizer finding:"
         grep -E -A12 'AddressSanitizer|LeakSanitizer|runtime error:' "$E2E_DIR/program.log" | head -40
