@@ -259,3 +259,42 @@ start_window_manager() {
     echo "openbox did not start" >&2
     return 1
 }
+
+# The characters of a readout picture (readout_of), numbered by first appearance: equal
+# characters share a number, so "07:45:00" reads "0 1 2 3 4 2 0 0".
+readout_pattern() {
+    convert "$1" -colorspace gray -threshold 50% -compress none pbm:- | python3 -c '
+import sys
+words = sys.stdin.read().split()
+width, height = int(words[1]), int(words[2])
+bits = words[3:]
+rows = [bits[y * width:(y + 1) * width] for y in range(height)]
+# pbm: 1 is black. The text is light on black, so a column holds ink where a 0 is.
+ink = [any(row[x] == "0" for row in rows) for x in range(width)]
+glyphs, start = [], None
+for x, lit in enumerate(ink + [False]):
+    if lit and start is None:
+        start = x
+    elif not lit and start is not None:
+        glyphs.append(tuple("".join(row[start:x]) for row in rows))
+        start = None
+seen = {}
+print(" ".join(str(seen.setdefault(glyph, len(seen))) for glyph in glyphs))
+'
+}
+
+# Writes the sound server's events into a file: each sound the program plays opens a
+# stream of its own, seen as "Event 'new' on sink-input".
+start_stream_watch() {
+    pactl subscribe >"$1" 2>/dev/null &
+    STREAM_WATCH_PID=$!
+    E2E_PIDS+=("$STREAM_WATCH_PID")
+    sleep 0.2
+}
+
+# Stops the watch and prints how many streams were opened meanwhile.
+stop_stream_watch() {
+    kill -TERM "$STREAM_WATCH_PID" 2>/dev/null
+    wait "$STREAM_WATCH_PID" 2>/dev/null
+    grep -c "'new' on sink-input" "$1"
+}
