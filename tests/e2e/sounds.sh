@@ -17,11 +17,14 @@ sleep 1
 started=$(date +%s.%N)
 start_program "$binary" "2026-12-12 07:44:56" running
 expect_window
-# The first strike begins a little over 4 s after start and lasts about 2 s.
-sleep $(awk -v s="$started" -v n="$(date +%s.%N)" 'BEGIN { print 4.9 - (n - s) }')
-shot_at=$(date +%s.%N)
-screenshot "$E2E_DIR/strike.png"
-cp "$E2E_DIR/strike.png" "${E2E_SCREENSHOT:-/dev/null}" 2>/dev/null
+# The first strike begins a little over 4 s after start and lasts about 2 s: two
+# screenshots, of which the one that falls within it is looked at.
+shot_at=()
+for shot in 0 1; do
+    sleep $(awk -v s="$started" -v n="$(date +%s.%N)" -v k="$shot" 'BEGIN { print 4.9 + 0.6 * k - (n - s) }')
+    shot_at+=("$(date +%s.%N)")
+    screenshot "$E2E_DIR/strike$shot.png"
+done
 sleep 10
 stop_recording
 ended=$(date +%s.%N)
@@ -32,24 +35,28 @@ printf '  %s\n' "${strikes[@]}"
 if [ "${#strikes[@]}" -ge 1 ]; then
     first_back=$(echo "${strikes[0]}" | awk '{ print $3 }')
     start_back=$(seconds_between "$started" "$ended")
-    shot_back=$(seconds_between "$shot_at" "$ended")
+    for shot in 0 1; do
+        shot_back=$(seconds_between "${shot_at[$shot]}" "$ended")
+        into=$(seconds_between "$shot_back" "$first_back")
+        awk -v i="$into" 'BEGIN { exit !(i >= 0.1 && i <= 1.9) }' && break
+    done
+    cp "$E2E_DIR/strike$shot.png" "${E2E_SCREENSHOT:-/dev/null}" 2>/dev/null
     # The clock reaches the quarter 4 s after start: nothing may sound before.
     awk -v f="$first_back" -v s="$start_back" 'BEGIN { exit !(s - f >= 3.5) }' &&
         pass "nothing before the quarter (first strike $(seconds_between "$first_back" "$start_back")s after start)" ||
         fail "a sound $(seconds_between "$first_back" "$start_back")s after start, before the quarter"
-    into=$(seconds_between "$shot_back" "$first_back")
     if awk -v i="$into" 'BEGIN { exit !(i >= 0.1 && i <= 1.9) }'; then
         # 07:45:00 on screen: the second hand straight up, and the readout's last two
         # characters those of its first ("07:45:00" reads 0 1 2 3 4 2 0 0).
-        second=$(pixel_of "$E2E_DIR/strike.png" $((WIN_X + 185)) $((WIN_Y + 168)))
+        second=$(pixel_of "$E2E_DIR/strike$shot.png" $((WIN_X + 185)) $((WIN_Y + 168)))
         [ "$second" = "255,0,255" ] && pass "${into}s into the first strike the second hand shows :00" ||
             fail "${into}s into the first strike the second hand is not at :00 ($second)"
-        readout_of "$E2E_DIR/strike.png" "$E2E_DIR/strike-readout.png"
+        readout_of "$E2E_DIR/strike$shot.png" "$E2E_DIR/strike-readout.png"
         pattern=$(readout_pattern "$E2E_DIR/strike-readout.png")
         [ "$pattern" = "0 1 2 3 4 2 0 0" ] && pass "the readout shows 07:45:00 during the strike" ||
             fail "the readout during the strike reads as '$pattern', not 07:45:00"
     else
-        fail "the screenshot fell ${into}s into the first strike, not within it"
+        fail "no screenshot fell within the first strike (the last ${into}s into it)"
     fi
 fi
 if [ "${#strikes[@]}" -ge 2 ]; then
