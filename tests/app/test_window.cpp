@@ -1,6 +1,5 @@
 #include <QtTest>
 
-#include "Colour.h"
 #include "RegionalTimeText.h"
 #include "WindowFixture.h"
 
@@ -19,6 +18,8 @@ private slots:
     void readoutFitsLongTimeFormats();
     void tickDrawsHandsOnTheFace();
     void chimesReadTheClockAfterTheHands();
+    void chimeRunsOnEveryTick_data();
+    void chimeRunsOnEveryTick();
     void faceMouseMoveRunsPendingEvents();
     void closingStopsTheSongAndReleasesTheEngine();
     void controlsReachTheirHandlers_data();
@@ -166,9 +167,9 @@ void TestWindow::tickDrawsHandsOnTheFace() {
     w.time.set(3, 0, 0);
     w.fire("tickTimer");
     const QImage face = w.control<toolkit::PictureBox>("clockFace")->surface();
-    QCOMPARE(face.pixel(235, 213) & 0xFFFFFF, toolkit::colourNumber(3));
-    QCOMPARE(face.pixel(185, 173) & 0xFFFFFF, toolkit::colourNumber(10));
-    QCOMPARE(face.pixel(185, 168) & 0xFFFFFF, toolkit::colourNumber(13));
+    QCOMPARE(face.pixel(235, 213) & 0xFFFFFF, 0x008080u);
+    QCOMPARE(face.pixel(185, 173) & 0xFFFFFF, 0x00FF00u);
+    QCOMPARE(face.pixel(185, 168) & 0xFFFFFF, 0xFF00FFu);
 }
 
 namespace {
@@ -209,6 +210,32 @@ void TestWindow::chimesReadTheClockAfterTheHands() {
     reference.fire("tickTimer");
     QCOMPARE(window.findChild<toolkit::PictureBox*>("clockFace")->surface(),
              reference.control<toolkit::PictureBox>("clockFace")->surface());
+}
+
+void TestWindow::chimeRunsOnEveryTick_data() {
+    QTest::addColumn<QList<double>>("ticks");  // seconds since midnight
+    QTest::addColumn<int>("strikes");
+    // The hands do not change at a first tick at midnight, nor at a second tick within
+    // the same second: the chime is struck all the same, once a tick.
+    QTest::newRow("first tick at 00:00:00") << QList<double>{0.0} << 1;
+    QTest::newRow("two ticks within 10:15:00")
+        << QList<double>{10 * 3600 + 15 * 60 + 0.1, 10 * 3600 + 15 * 60 + 0.9} << 4;
+    QTest::newRow("10:14:59, then 10:15:00 twice")
+        << QList<double>{10 * 3600 + 14 * 60 + 59.5, 10 * 3600 + 15 * 60 + 0.2,
+                         10 * 3600 + 15 * 60 + 0.7}
+        << 4;
+}
+
+void TestWindow::chimeRunsOnEveryTick() {
+    QFETCH(QList<double>, ticks);
+    QFETCH(int, strikes);
+    Window w;
+    w.load();
+    for (const double at : ticks) {
+        w.time.set(at);
+        w.fire("tickTimer");
+    }
+    QCOMPARE(w.device.played, fixture::Log(std::size_t(strikes), "CHIMES.MID"));
 }
 
 void TestWindow::faceMouseMoveRunsPendingEvents() {
