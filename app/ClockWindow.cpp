@@ -211,9 +211,13 @@ void ClockWindow::clearLevelMeters() {
 }
 
 void ClockWindow::switchMusicTimersOff() {
+    switchLevelMetersOff();
+    progressTimer_->setEnabled(false);
+}
+
+void ClockWindow::switchLevelMetersOff() {
     singleBarTimer_->setEnabled(false);
     multiBarTimer_->setEnabled(false);
-    progressTimer_->setEnabled(false);
 }
 
 void ClockWindow::switchLevelMetersOn() {
@@ -282,6 +286,7 @@ void ClockWindow::endPlayback() {
 
 void ClockWindow::restartSong() {
     clearLevelMeters();
+    switchLevelMetersOff();
     sounds_.pressButton(*ui_->restartSongButton);
     startSong();
 }

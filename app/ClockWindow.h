@@ -72,6 +72,7 @@ private:
     void moveProgressKnob(std::int16_t elapsedSeconds);
     void switchMusicTimersOff();
     void switchLevelMetersOn();
+    void switchLevelMetersOff();
     void clearLevelMeters();
 
     bool readVolume();
