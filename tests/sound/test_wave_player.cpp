@@ -7,8 +7,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <chrono>
@@ -356,6 +358,36 @@ private slots:
         QCOMPARE(qint64(recording->frames()), heard);
         QCOMPARE(recording->calls.back(), QString("close"));
         QVERIFY(clock.elapsed() < 2000);
+    }
+
+    // Every recording is the one listened to: its length in frames (as played) and the
+    // checksum of its bytes are those of the committed manifest, and every file the
+    // program plays is listed.
+    void committedRecordingsMatchTheManifest() {
+        const QDir folder(qEnvironmentVariable("HORATELL_SOURCE_DIR") + "/assets/recordings");
+        QFile manifest(folder.filePath("MANIFEST"));
+        QVERIFY(manifest.open(QIODevice::ReadOnly | QIODevice::Text));
+        QStringList listed;
+        while (!manifest.atEnd()) {
+            const QString line = QString::fromUtf8(manifest.readLine()).trimmed();
+            if (line.isEmpty() || line.startsWith('#')) continue;
+            const QStringList fields = line.split(' ');
+            QCOMPARE(fields.size(), 3);
+            const QString& name = fields[0];
+            listed << name;
+            QFile file(folder.filePath(name));
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(name));
+            QCOMPARE(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex(),
+                     fields[2].toLatin1());
+            auto recording = std::make_shared<Recording>();
+            sound::AlsaWavePlayer(recordInto(recording)).play(file.fileName().toStdString());
+            QCOMPARE(QString::number(recording->frames()), fields[1]);
+        }
+        QStringList present = folder.entryList({"*.QVE", "CHIMES.MID"}, QDir::Files);
+        present.sort();
+        listed.sort();
+        QCOMPARE(listed, present);
+        QCOMPARE(listed.size(), 63);
     }
 
     // With no device the real output fails to open and play() returns at once, silently.
