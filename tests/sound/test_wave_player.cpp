@@ -321,8 +321,9 @@ private slots:
         const bool returned =
             played.wait_for(std::chrono::milliseconds(500)) == std::future_status::ready;
         if (!returned && kind == "pipe") {
-            // Let a blocked open go on, so that the test ends.
-            ::close(::open(path.c_str(), O_WRONLY | O_NONBLOCK));
+            // Writers let each blocked open go on, so that the test ends.
+            while (played.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+                ::close(::open(path.c_str(), O_WRONLY | O_NONBLOCK));
         }
         played.wait();
         if (socketFd >= 0) ::close(socketFd);
