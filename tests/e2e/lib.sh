@@ -27,6 +27,9 @@ e2e_init() {
     trap cleanup_all EXIT
     unset QT_QPA_PLATFORM
     export LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC
+    # No session bus: Qt would otherwise start one through dbus-launch, which under the
+    # sanitizer build and a frozen faketime never answers (no window, launchers left).
+    export DBUS_SESSION_BUS_ADDRESS=disabled:
 }
 
 cleanup_all() {
