@@ -35,6 +35,14 @@ QString fromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// Seconds since midnight of a "HH:MM:SS" text.
+double secondsOf(const std::string& timeText) {
+    const auto field = [&](std::size_t at) {
+        return (timeText[at] - '0') * 10 + (timeText[at + 1] - '0');
+    };
+    return field(0) * 3600.0 + field(3) * 60.0 + field(6);
+}
+
 toolkit::IntervalTimer* namedTimer(const char* name, int intervalMs, bool enabled,
                                    QObject* parent) {
     auto* timer = new toolkit::IntervalTimer(intervalMs, enabled, parent);
@@ -73,6 +81,10 @@ ClockWindow::ClockWindow(const WindowServices& services, SettingsStore settings,
     setAttribute(Qt::WA_AlwaysShowToolTips);
 
     clock_ = std::make_unique<horatell::clock::AnalogClock>(services_.timeOfDay, *ui_->clockFace);
+    stackLabelsBeneathPictures();
+    // The readout paints over the black window of its frame only, not over the frame.
+    ui_->digitalReadout->coverOnlyPlainBackground(
+        ui_->clockFace->picture().toImage().copy(ui_->digitalReadout->geometry()));
 
     // The timers count from the moment the window exists, in this order.
     multiBarTimer_ = namedTimer("multiBarTimer", 25, false, this);
@@ -287,6 +299,16 @@ void ClockWindow::setStartWithSession(bool on) {
     }
 }
 
+void ClockWindow::stackLabelsBeneathPictures() {
+    // Labels lie beneath the picture controls they overlap (the song title overlaps the
+    // top rows of the play and stop buttons and of the progress track). Lowered last
+    // to first, the labels keep their order among themselves.
+    const QList<QLabel*> labels = findChildren<QLabel*>();
+    for (auto label = labels.rbegin(); label != labels.rend(); ++label) {
+        (*label)->lower();
+    }
+}
+
 // ---- Window -------------------------------------------------------------------------
 
 void ClockWindow::start() {
@@ -297,10 +319,12 @@ void ClockWindow::start() {
         playlist_[k] = programFolder_ + std::string(player::playlistFileNames[k]);
     }
 
+    if (settings_.keepAbove) {
+        setWindowFlag(Qt::WindowStaysOnTopHint);
+    }
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->geometry().center() - rect().center());
     }
-    setWindowFlag(Qt::WindowStaysOnTopHint, settings_.keepAbove);
     toolkit::keepOutOfTaskbar(this);
     show();
     activateWindow();
@@ -317,7 +341,14 @@ void ClockWindow::shutDown() {
     if (shutDown_) {
         return;
     }
+    // A handler paused further up the call chain may still go on: it finds the window
+    // shut down and starts nothing, and no timer calls in again.
     shutDown_ = true;
+    sounds_.silenceForGood();
+    for (toolkit::IntervalTimer* timer :
+         {multiBarTimer_, singleBarTimer_, readoutTimer_, progressTimer_, tickTimer_}) {
+        timer->setEnabled(false);
+    }
     endPlayback();
     releaseEngine();
     // A tool window closing does not end the application by itself.
@@ -330,10 +361,8 @@ void ClockWindow::closeEvent(QCloseEvent* event) {
 }
 
 void ClockWindow::exitProgram() {
-    endPlayback();
-    releaseEngine();
+    shutDown();
     close();
-    QCoreApplication::quit();
 }
 
 void ClockWindow::updateReadout() {
@@ -347,12 +376,29 @@ void ClockWindow::runPendingEventsOnFaceMove() {
 
 // ---- Clock and sounds ---------------------------------------------------------------
 
-void ClockWindow::tick() {
+void ClockWindow::showTheTimeNow() {
     clock_->tick();
+    const std::string& shown = clock_->state().currentTimeText;
+    if (!shown.empty()) {
+        ui_->digitalReadout->setCaption(fromUtf8(regionalTime_.of(secondsOf(shown))));
+    }
+    // Paints what is pending (the hands' and the readout's changed areas), not more.
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+}
+
+void ClockWindow::tick() {
+    if (shutDown_) {
+        return;
+    }
+    showTheTimeNow();
     sounds_.strikeQuarter();
 }
 
 void ClockWindow::sayTheTime() {
+    if (shutDown_) {
+        return;
+    }
+    showTheTimeNow();
     sounds_.sayTheTime();
 }
 
@@ -364,9 +410,13 @@ void ClockWindow::clearLevelMeters() {
 }
 
 void ClockWindow::switchMusicTimersOff() {
+    switchLevelMetersOff();
+    progressTimer_->setEnabled(false);
+}
+
+void ClockWindow::switchLevelMetersOff() {
     singleBarTimer_->setEnabled(false);
     multiBarTimer_->setEnabled(false);
-    progressTimer_->setEnabled(false);
 }
 
 void ClockWindow::switchLevelMetersOn() {
@@ -385,6 +435,9 @@ void ClockWindow::playNextSong() {
 }
 
 void ClockWindow::startSong() {
+    if (shutDown_) {
+        return;
+    }
     if (!tryToStartSong()) {
         endPlayback();
     }
@@ -432,6 +485,7 @@ void ClockWindow::endPlayback() {
 
 void ClockWindow::restartSong() {
     clearLevelMeters();
+    switchLevelMetersOff();
     sounds_.pressButton(*ui_->restartSongButton);
     startSong();
 }

@@ -81,7 +81,11 @@ private:
                            void (ClockWindow::*apply)(bool));
     void applySettings();
     void saveSettings();
+    void stackLabelsBeneathPictures();
     void shutDown();
+    // Brings the hands to the time of day, shows the same second on the readout, and
+    // puts both on the screen now, before a sound holds the interface thread.
+    void showTheTimeNow();
 
     // Starts currentSong_ on a new engine; any failing step ends playback.
     void startSong();
@@ -93,6 +97,7 @@ private:
     void moveProgressKnob(std::int16_t elapsedSeconds);
     void switchMusicTimersOff();
     void switchLevelMetersOn();
+    void switchLevelMetersOff();
     void clearLevelMeters();
 
     bool readVolume();

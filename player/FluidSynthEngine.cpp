@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "MidiFile.h"
+#include "RegularFile.h"
 #include "SynthHost.h"
 
 namespace player {
@@ -14,20 +15,7 @@ namespace {
 
 // The whole file, or nothing when it cannot be read or is too large to be a song.
 std::optional<std::vector<std::uint8_t>> readSmallFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) {
-        return std::nullopt;
-    }
-    const std::streamoff size = file.tellg();
-    if (size < 0 || static_cast<std::uint64_t>(size) > kMaxMidiFileBytes) {
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    file.seekg(0);
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        return std::nullopt;
-    }
-    return bytes;
+    return toolkit::readRegularFile(path, kMaxMidiFileBytes);
 }
 
 }  // namespace

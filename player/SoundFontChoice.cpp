@@ -4,7 +4,8 @@
 #include <array>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
+
+#include "RegularFile.h"
 
 namespace player {
 
@@ -20,12 +21,12 @@ bool hasSoundFontName(const fs::path& path) {
 }
 
 bool beginsAsSoundFont(const fs::path& path) {
-    std::array<char, 12> header{};
-    std::ifstream file(path, std::ios::binary);
-    if (!file.read(header.data(), header.size())) {
+    const auto header = toolkit::readRegularFileStart(path.string(), 12);
+    if (!header || header->size() < 12) {
         return false;
     }
-    return std::string(header.data(), 4) == "RIFF" && std::string(header.data() + 8, 4) == "sfbk";
+    const std::string text(header->begin(), header->end());
+    return text.substr(0, 4) == "RIFF" && text.substr(8, 4) == "sfbk";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ build_and_run=(
 )
 test_tools=(
     xvfb xauth xdotool x11-utils faketime imagemagick
+    openbox wmctrl  # a window manager to send a close request (e2e window test)
     pulseaudio pulseaudio-utils sox
     timgm6mb-soundfont clang libclang-rt-14-dev
     desktop-file-utils appstream  # validators of the menu entry and metadata

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <thread>
 
+#include "Logging.h"
+
 namespace sound {
 
 namespace {
@@ -44,7 +46,19 @@ bool AlsaPcmSink::open(int rate, int channels) {
         return false;
     }
     snd_pcm_t* pcm = nullptr;
-    if (snd_pcm_open(&pcm, deviceName_.c_str(), SND_PCM_STREAM_PLAYBACK, 0) < 0) {
+    // A card another program holds would make a blocking open wait for it; asked without
+    // blocking, a busy card fails at once (EBUSY or EAGAIN) and counts as no device.
+    const int opened =
+        snd_pcm_open(&pcm, deviceName_.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
+    if (opened < 0) {
+        if (opened == -EBUSY || opened == -EAGAIN) {
+            qCDebug(horatellLog) << "sound device busy, treated as none:" << deviceName_.c_str();
+        }
+        return false;
+    }
+    // Writes do block: a sound is played to its end before play() returns.
+    if (snd_pcm_nonblock(pcm, 0) < 0) {
+        snd_pcm_close(pcm);
         return false;
     }
     // Resampling on: the card need not offer the file's own rate.

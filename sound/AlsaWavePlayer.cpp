@@ -2,12 +2,14 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "AlsaPcmSink.h"
 #include "Logging.h"
+#include "RegularFile.h"
 
 namespace sound {
 
@@ -17,6 +19,8 @@ constexpr sf_count_t kFramesPerBlock = 2048;
 // Beyond these a file is taken as corrupt rather than as something to send to a card.
 constexpr int kMostChannels = 8;
 constexpr int kHighestRate = 384000;
+// No sound holds the clock longer than this; the program's own last at most 2 s.
+constexpr sf_count_t kLongestSoundSeconds = 5;
 
 struct SoundFileCloser {
     void operator()(SNDFILE* file) const { sf_close(file); }
@@ -67,8 +71,14 @@ AlsaWavePlayer::AlsaWavePlayer() : AlsaWavePlayer(AlsaPcmSink::defaultDevice()) 
 AlsaWavePlayer::AlsaWavePlayer(PcmSinkFactory output) : output_(std::move(output)) {}
 
 void AlsaWavePlayer::play(const std::string& path) {
+    toolkit::RegularFile source(path);
+    if (!source.isOpen()) {
+        qCDebug(horatellLog) << "not played, missing or not a regular file:" << path.c_str();
+        return;
+    }
     SF_INFO info{};
-    SoundFile file(sf_open(path.c_str(), SFM_READ, &info));
+    // libsndfile reads the descriptor that was checked, and closes it.
+    SoundFile file(sf_open_fd(source.release(), SFM_READ, &info, SF_TRUE));
     if (!file || info.channels <= 0 || info.channels > kMostChannels || info.samplerate <= 0 ||
         info.samplerate > kHighestRate) {
         qCDebug(horatellLog) << "not played, does not decode as sound:" << path.c_str();
@@ -87,10 +97,18 @@ void AlsaWavePlayer::play(const std::string& path) {
         qCDebug(horatellLog) << "no sound device: not heard:" << path.c_str();
         return;
     }
+    const auto channels = static_cast<std::size_t>(info.channels);
+    auto framesLeft = static_cast<std::size_t>(kLongestSoundSeconds * info.samplerate);
     bool writing = true;
-    while (!block.empty() && writing) {
+    while (!block.empty() && writing && framesLeft > 0) {
+        block = block.first(std::min(block.size(), framesLeft * channels));
+        framesLeft -= block.size() / channels;
         writing = sink->write(block);
         block = readBlock(file.get(), info.channels, decoded, frames);
+    }
+    if (framesLeft == 0 && !block.empty()) {
+        qCDebug(horatellLog) << "played the first" << kLongestSoundSeconds
+                             << "seconds only:" << path.c_str();
     }
     if (writing) {
         sink->drain();

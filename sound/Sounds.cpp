@@ -28,6 +28,9 @@ Sounds::Sounds(WavePlayer& player, const toolkit::TimeOfDay& timeOfDay, toolkit:
 }
 
 void Sounds::playRemembered(const std::string& path) {
+    if (silenced_) {
+        return;
+    }
     lastSoundPath_ = path;
     player_.play(lastSoundPath_);
 }
@@ -47,7 +50,7 @@ void Sounds::pressButton(toolkit::Movable& button) {
 
 void Sounds::waitRunningEvents(double seconds) {
     double start = timeOfDay_.secondsSinceMidnight();
-    while (timeOfDay_.secondsSinceMidnight() - start < seconds) {
+    while (!silenced_ && timeOfDay_.secondsSinceMidnight() - start < seconds) {
         pump_.pumpOnce();
         if (start > timeOfDay_.secondsSinceMidnight()) {
             start -= SecondsPerDay;
@@ -56,7 +59,7 @@ void Sounds::waitRunningEvents(double seconds) {
 }
 
 void Sounds::strikeQuarter() {
-    if (!chimesEnabled_) {
+    if (!chimesEnabled_ || silenced_) {
         return;
     }
     const std::string now = timeOfDay_.timeText();
@@ -64,7 +67,7 @@ void Sounds::strikeQuarter() {
         return;
     }
     const int strikes = chimeStrikes(now);
-    for (int strike = 0; strike < strikes; ++strike) {
+    for (int strike = 0; strike < strikes && !silenced_; ++strike) {
         player_.play(programFolder_ + "CHIMES.MID");
     }
 }

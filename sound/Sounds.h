@@ -40,6 +40,9 @@ public:
     void sayTheTime();
     void setSpeechEnabled(bool enabled) { speechEnabled_ = enabled; }
 
+    // Once the window has gone: no sound starts any more and a running wait ends at once.
+    void silenceForGood() { silenced_ = true; }
+
     // The recording that says a number 0..59; entries 60..62 are unused and empty.
     const std::string& speechFile(std::size_t number) const { return speechFiles_.at(number); }
     // The last click or speech recording played (chimes leave it alone).
@@ -56,6 +59,7 @@ private:
     bool chimesEnabled_ = false;
     bool quietAtNight_ = false;
     bool speechEnabled_ = true;
+    bool silenced_ = false;
     std::string lastSoundPath_;
     std::array<std::string, 63> speechFiles_;
 };

@@ -1,6 +1,7 @@
 #include "ReadoutLabel.h"
 
 #include <QAccessible>
+#include <QBitmap>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
@@ -12,6 +13,15 @@ ReadoutLabel::ReadoutLabel(QWidget* parent) : QLabel(parent) {
     // The readout paints every pixel of its box in its background colour, so nothing
     // beneath it is repainted and its characters are copied, not blended.
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ReadoutLabel::coverOnlyPlainBackground(const QImage& beneath) {
+    ensurePolished();  // the style sheet sets the background colour
+    const QRgb plain = palette().color(backgroundRole()).rgb();
+    // The bits set in this mask are those of the plain pixels: the region it makes.
+    const QImage plainPixels =
+        beneath.convertToFormat(QImage::Format_RGB32).createMaskFromColor(plain, Qt::MaskOutColor);
+    setMask(QRegion(QBitmap::fromImage(plainPixels)));
 }
 
 void ReadoutLabel::setCaption(const QString& caption) {

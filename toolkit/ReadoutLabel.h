@@ -19,6 +19,10 @@ public:
     explicit ReadoutLabel(QWidget* parent = nullptr);
     void setCaption(const QString& caption);
     QString caption() const { return caption_ ? *caption_ : text(); }
+    // Limits the readout to the pixels where the picture beneath its box has the
+    // readout's own background colour. It stays opaque there (nothing beneath is
+    // repainted for it), and a frame drawn around the text in the picture stays seen.
+    void coverOnlyPlainBackground(const QImage& beneath);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

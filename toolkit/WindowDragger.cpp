@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include "Logging.h"
+#include "WindowHints.h"
 
 namespace toolkit {
 
@@ -20,11 +21,12 @@ bool WindowDragger::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::MouseButtonPress: {
             const auto* press = static_cast<QMouseEvent*>(event);
-            if (press->button() == Qt::LeftButton) {
-                drag_ = Drag::Pressed;
-                pressedAt_ = press->globalPosition().toPoint();
-                windowAtPress_ = handle_->window()->pos();
+            if (press->button() != Qt::LeftButton) {
+                break;
             }
+            drag_ = Drag::Pressed;
+            pressedAt_ = press->globalPosition().toPoint();
+            windowAtPress_ = handle_->window()->pos();
             break;
         }
         case QEvent::MouseMove: {
@@ -36,9 +38,18 @@ bool WindowDragger::eventFilter(QObject* watched, QEvent* event) {
             const QPoint travelled = move->globalPosition().toPoint() - pressedAt_;
             if (drag_ == Drag::Pressed &&
                 travelled.manhattanLength() >= QApplication::startDragDistance()) {
+                // Only once the pointer travels: a window manager given the move at the
+                // press could miss a quick click's release and keep the window moving.
                 QWindow* window = handle_->window()->windowHandle();
                 if (window && window->startSystemMove()) {
-                    drag_ = Drag::None;  // the window system has the pointer now
+                    drag_ = Drag::None;
+                    // The window system has the pointer now and its release never reaches
+                    // us: end the press here, or the face would keep every later click.
+                    const QPointF at = window->mapFromGlobal(move->globalPosition());
+                    QCoreApplication::postEvent(
+                        window,
+                        new QMouseEvent(QEvent::MouseButtonRelease, at, move->globalPosition(),
+                                        Qt::LeftButton, Qt::NoButton, move->modifiers()));
                     break;
                 }
                 qCDebug(horatellLog) << "no system move here: the window follows the pointer";

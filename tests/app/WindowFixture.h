@@ -4,6 +4,7 @@
 // music engine and the mixer), and a real clock window built on them.
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -80,8 +81,11 @@ class StandInSoundDevice : public sound::WavePlayer {
 public:
     void play(const std::string& path) override {
         played.push_back(path.substr(path.rfind('/') + 1));
+        if (onPlay) onPlay(played.back());
     }
     Log played;
+    // Runs as each sound starts: a test looks at the screen while it would be heard.
+    std::function<void(const std::string&)> onPlay;
 };
 
 // A mixer register behind the two ports; it can be made to fail.
@@ -150,7 +154,12 @@ struct Window {
     }
     // A left click in the middle of a control.
     void click(const char* name) { QTest::mouseClick(control(name), Qt::LeftButton); }
-    void moveOver(const char* name) { QTest::mouseMove(control(name), QPoint(2, 2)); }
+    // A pointer move onto a control, coming from outside the window (the pointer may
+    // still rest where an earlier window had a control, and staying put moves nothing).
+    void moveOver(const char* name) {
+        QCursor::setPos(0, 0);
+        QTest::mouseMove(control(name), QPoint(2, 2));
+    }
     // One tick of a timer, as if its interval had passed.
     void fire(const char* name) { emit timer(name)->tick(); }
 

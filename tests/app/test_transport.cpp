@@ -31,14 +31,19 @@ private slots:
     void endOfSongClosesThePanel();
     void failedRenderAfterAnEarlierSong();
     void failedCreateWithoutAnyEngine();
+    void failedRunEndsPlayback();
     void failedVolumeReadingStopsTheStart();
     void clickInsideThePressPause();
     void progressDisplay_data();
     void progressDisplay();
     void levelMetersComeOnFromSecondFour_data();
     void levelMetersComeOnFromSecondFour();
+    void controlsClearAndStopTheMeters_data();
+    void controlsClearAndStopTheMeters();
     void volumeHeadFollowsReadingsAndSteps();
     void exitWhileASongPlays();
+    void nothingStartsAfterExitInsideAPause_data();
+    void nothingStartsAfterExitInsideAPause();
 };
 
 void TestTransport::musicButtonStartsTheNextSong() {
@@ -128,8 +133,10 @@ void TestTransport::stopControlsWhenIdle() {
     Window w;
     w.load();
     w.timer("singleBarTimer")->setEnabled(true);
+    w.timer("multiBarTimer")->setEnabled(true);
     w.click("stopMusicButton");
     QVERIFY(!w.timer("singleBarTimer")->isEnabled());
+    QVERIFY(!w.timer("multiBarTimer")->isEnabled());
     w.click("stopSongButton");
     QVERIFY(w.log.empty());
     QCOMPARE(w.device.played, Log{"blip.QVE"});  // the press still clicks
@@ -139,6 +146,11 @@ void TestTransport::endOfSongClosesThePanel() {
     Window w;
     w.load();
     w.click("musicButton");
+    // Just below the length the song still plays.
+    w.engines.last.lock()->position = 63.6;
+    w.fire("progressTimer");
+    QVERIFY(w.timer("progressTimer")->isEnabled());
+    QVERIFY(w.control("musicPanel")->isVisible());
     w.engines.last.lock()->position = 64.0;
     w.log.clear();
     w.fire("progressTimer");
@@ -185,6 +197,17 @@ void TestTransport::failedCreateWithoutAnyEngine() {
     w.engines.creates = true;
     w.click("musicButton");
     QCOMPARE(w.log.at(2), std::string("render 1 Melodi_två.Mid"));
+}
+
+void TestTransport::failedRunEndsPlayback() {
+    Window w;
+    w.load();
+    w.engines.runs = false;
+    w.click("musicButton");
+    QCOMPARE(w.log, (Log{"create 1", "render 1 Melodi_ett.Mid", "run 1", "stop 1"}));
+    QVERIFY(!w.control("musicPanel")->isVisible());
+    QVERIFY(!w.timer("progressTimer")->isEnabled());
+    QCOMPARE(w.window->windowTitle(), QString("Horatell"));
 }
 
 void TestTransport::failedVolumeReadingStopsTheStart() {
@@ -244,31 +267,76 @@ void TestTransport::progressDisplay() {
 }
 
 void TestTransport::levelMetersComeOnFromSecondFour_data() {
+    QTest::addColumn<double>("earlier");  // a position shown before, or none (-1)
     QTest::addColumn<double>("position");
     QTest::addColumn<bool>("on");
-    QTest::newRow("2.5 s rounds to 2") << 2.5 << false;
-    QTest::newRow("3.5 s rounds to 4") << 3.5 << true;
-    QTest::newRow("61 s") << 61.0 << false;
-    QTest::newRow("64 s") << 64.0 << true;
+    QTest::newRow("2.5 s rounds to 2") << -1.0 << 2.5 << false;
+    QTest::newRow("3.5 s rounds to 4") << -1.0 << 3.5 << true;
+    QTest::newRow("61 s") << -1.0 << 61.0 << false;
+    QTest::newRow("64 s") << -1.0 << 64.0 << true;
+    // Once on, the meters stay on: the progress update never switches them off.
+    QTest::newRow("61 s after 10 s") << 10.0 << 61.0 << true;
 }
 
 void TestTransport::levelMetersComeOnFromSecondFour() {
+    QFETCH(double, earlier);
     QFETCH(double, position);
     QFETCH(bool, on);
     Window w;
     w.engines.duration = 100;
     w.load();
     w.click("musicButton");
+    if (earlier >= 0) {
+        w.engines.last.lock()->position = earlier;
+        w.fire("progressTimer");
+    }
     w.engines.last.lock()->position = position;
     w.fire("progressTimer");
     QCOMPARE(w.timer("singleBarTimer")->isEnabled(), on);
     QCOMPARE(w.timer("multiBarTimer")->isEnabled(), on);
     if (on) {
         // A frame lights some rung of each meter.
-        const QImage before = w.control<toolkit::PictureBox>("multiBarMeter")->surface();
-        w.fire("singleBarTimer");
-        w.fire("multiBarTimer");
-        QVERIFY(w.control<toolkit::PictureBox>("multiBarMeter")->surface() != before);
+        for (const char* meter : {"singleBarMeter", "multiBarMeter"}) {
+            const QImage before = w.control<toolkit::PictureBox>(meter)->surface();
+            w.fire(meter == std::string("singleBarMeter") ? "singleBarTimer" : "multiBarTimer");
+            QVERIFY2(w.control<toolkit::PictureBox>(meter)->surface() != before, meter);
+        }
+    }
+}
+
+void TestTransport::controlsClearAndStopTheMeters_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("cleared");
+    QTest::newRow("music button") << "musicButton" << true;
+    QTest::newRow("play") << "restartSongButton" << true;
+    QTest::newRow("stop") << "stopSongButton" << true;
+    QTest::newRow("stop music") << "stopMusicButton" << false;
+}
+
+// With both meters lit and running, these controls switch both meter timers off, and all
+// but the stop-music button (which hides the panel) clear both meters to black.
+void TestTransport::controlsClearAndStopTheMeters() {
+    QFETCH(QString, control);
+    QFETCH(bool, cleared);
+    Window w;
+    playFirstSongUntil(w, 10);
+    w.fire("singleBarTimer");
+    w.fire("multiBarTimer");
+    const QByteArray name = control.toLatin1();
+    w.click(name.constData());
+    // The music button and play start a song again; its first update comes a second on.
+    QVERIFY(!w.timer("singleBarTimer")->isEnabled());
+    QVERIFY(!w.timer("multiBarTimer")->isEnabled());
+    if (cleared) {
+        for (const char* meter : {"singleBarMeter", "multiBarMeter"}) {
+            const QImage shown = w.control<toolkit::PictureBox>(meter)->surface();
+            bool lit = false;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    lit = lit || (shown.pixel(x, y) & 0xFF0000) == 0xFF0000 ||
+                          (shown.pixel(x, y) & 0x00FF00) == 0x00FF00;
+            QVERIFY2(!lit, meter);
+        }
     }
 }
 
@@ -295,6 +363,49 @@ void TestTransport::exitWhileASongPlays() {
     w.click("exitButton");
     QCOMPARE(w.log, (Log{"stop 1", "release 1"}));
     QVERIFY(!w.window->isVisible());
+}
+
+void TestTransport::nothingStartsAfterExitInsideAPause_data() {
+    QTest::addColumn<QString>("paused");
+    QTest::addColumn<bool>("byWindowManager");
+    QTest::newRow("play's press pause, exit button") << "restartSongButton" << false;
+    QTest::newRow("play's press pause, window closed") << "restartSongButton" << true;
+    QTest::newRow("stop's press pause, exit button") << "stopSongButton" << false;
+    QTest::newRow("speaking clock, exit button") << "speakingClockFlag" << false;
+    QTest::newRow("speaking clock, window closed") << "speakingClockFlag" << true;
+}
+
+// The exit button (or the window manager's close) is used while a handler runs pending
+// events; once the window has gone, that handler starts nothing more: no engine, no song,
+// no sound, not even a chime of a tick that still arrives.
+void TestTransport::nothingStartsAfterExitInsideAPause() {
+    QFETCH(QString, paused);
+    QFETCH(bool, byWindowManager);
+    Window w;
+    w.load();
+    w.click("musicButton");
+    w.log.clear();
+    w.device.played.clear();
+    std::size_t logAtExit = 0;
+    std::size_t playedAtExit = 0;
+    w.pump.pending = [&] {
+        if (byWindowManager)
+            w.window->close();
+        else
+            w.click("exitButton");
+        logAtExit = w.log.size();
+        playedAtExit = w.device.played.size();
+    };
+    const QByteArray name = paused.toLatin1();
+    if (paused == "speakingClockFlag")
+        w.moveOver(name.constData());
+    else
+        w.click(name.constData());
+    w.time.set(13, 0, 0);
+    w.fire("tickTimer");
+    QVERIFY(!w.window->isVisible());
+    QCOMPARE(Log(w.log.begin() + logAtExit, w.log.end()), Log{});
+    QCOMPARE(Log(w.device.played.begin() + playedAtExit, w.device.played.end()), Log{});
 }
 
 QTEST_MAIN(TestTransport)

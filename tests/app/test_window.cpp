@@ -1,6 +1,5 @@
 #include <QtTest>
 
-#include "Colour.h"
 #include "RegionalTimeText.h"
 #include "WindowFixture.h"
 
@@ -19,10 +18,17 @@ private slots:
     void readoutFitsLongTimeFormats();
     void tickDrawsHandsOnTheFace();
     void chimesReadTheClockAfterTheHands();
+    void chimeRunsOnEveryTick_data();
+    void chimeRunsOnEveryTick();
     void faceMouseMoveRunsPendingEvents();
     void closingStopsTheSongAndReleasesTheEngine();
     void controlsReachTheirHandlers_data();
     void controlsReachTheirHandlers();
+    void screenShowsTheTimeBeforeItsSound_data();
+    void screenShowsTheTimeBeforeItsSound();
+    void readoutLeavesItsFrameAlone();
+    void labelsLieBeneathPictureControls_data();
+    void labelsLieBeneathPictureControls();
 };
 
 void TestWindow::controlsAtTheirPlaces_data() {
@@ -161,9 +167,9 @@ void TestWindow::tickDrawsHandsOnTheFace() {
     w.time.set(3, 0, 0);
     w.fire("tickTimer");
     const QImage face = w.control<toolkit::PictureBox>("clockFace")->surface();
-    QCOMPARE(face.pixel(235, 213) & 0xFFFFFF, toolkit::colourNumber(3));
-    QCOMPARE(face.pixel(185, 173) & 0xFFFFFF, toolkit::colourNumber(10));
-    QCOMPARE(face.pixel(185, 168) & 0xFFFFFF, toolkit::colourNumber(13));
+    QCOMPARE(face.pixel(235, 213) & 0xFFFFFF, 0x008080u);
+    QCOMPARE(face.pixel(185, 173) & 0xFFFFFF, 0x00FF00u);
+    QCOMPARE(face.pixel(185, 168) & 0xFFFFFF, 0xFF00FFu);
 }
 
 namespace {
@@ -204,6 +210,32 @@ void TestWindow::chimesReadTheClockAfterTheHands() {
     reference.fire("tickTimer");
     QCOMPARE(window.findChild<toolkit::PictureBox*>("clockFace")->surface(),
              reference.control<toolkit::PictureBox>("clockFace")->surface());
+}
+
+void TestWindow::chimeRunsOnEveryTick_data() {
+    QTest::addColumn<QList<double>>("ticks");  // seconds since midnight
+    QTest::addColumn<int>("strikes");
+    // The hands do not change at a first tick at midnight, nor at a second tick within
+    // the same second: the chime is struck all the same, once a tick.
+    QTest::newRow("first tick at 00:00:00") << QList<double>{0.0} << 1;
+    QTest::newRow("two ticks within 10:15:00")
+        << QList<double>{10 * 3600 + 15 * 60 + 0.1, 10 * 3600 + 15 * 60 + 0.9} << 4;
+    QTest::newRow("10:14:59, then 10:15:00 twice")
+        << QList<double>{10 * 3600 + 14 * 60 + 59.5, 10 * 3600 + 15 * 60 + 0.2,
+                         10 * 3600 + 15 * 60 + 0.7}
+        << 4;
+}
+
+void TestWindow::chimeRunsOnEveryTick() {
+    QFETCH(QList<double>, ticks);
+    QFETCH(int, strikes);
+    Window w;
+    w.load();
+    for (const double at : ticks) {
+        w.time.set(at);
+        w.fire("tickTimer");
+    }
+    QCOMPARE(w.device.played, fixture::Log(std::size_t(strikes), "CHIMES.MID"));
 }
 
 void TestWindow::faceMouseMoveRunsPendingEvents() {
@@ -272,6 +304,146 @@ void TestWindow::controlsReachTheirHandlers() {
     QCOMPARE(joined(w.log) + '|' + joined(w.device.played) + '|' + joined(w.ports.calls, true) +
                  '|' + shown.join(','),
              effect);
+}
+
+namespace {
+
+// The face of a window whose clock ticked once at the given time.
+QImage faceAt(int hour, int minute, int second) {
+    Window reference;
+    reference.load();
+    reference.time.set(hour, minute, second);
+    reference.fire("tickTimer");
+    return reference.control<toolkit::PictureBox>("clockFace")->surface();
+}
+
+// Counts the paints of any widget while it is installed on the application.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+QImage asRgb32(const QPixmap& pixmap) {
+    return pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace
+
+void TestWindow::screenShowsTheTimeBeforeItsSound_data() {
+    QTest::addColumn<bool>("announcement");
+    QTest::newRow("first strike of a quarter") << false;
+    QTest::newRow("first word of an announcement") << true;
+}
+
+// When a sound starts, the screen already shows what the window holds (no paint left
+// pending), and the readout names the second the hands show.
+void TestWindow::screenShowsTheTimeBeforeItsSound() {
+    QFETCH(bool, announcement);
+    Window w;
+    w.load();
+    w.time.set(10, 14, 58);
+    w.fire("tickTimer");
+    w.fire("readoutTimer");
+    bool heard = false;
+    int pendingPaints = -1;
+    QString readout;
+    QImage face;
+    w.device.onPlay = [&](const std::string&) {
+        if (heard) return;
+        heard = true;
+        // Whatever the window still had to paint would only reach the screen after the
+        // sound: there must be nothing left.
+        PaintCounter counter;
+        qApp->installEventFilter(&counter);
+        QCoreApplication::sendPostedEvents(w.window.get(), QEvent::UpdateRequest);
+        qApp->removeEventFilter(&counter);
+        pendingPaints = counter.paints;
+        readout = w.control<toolkit::ReadoutLabel>("digitalReadout")->caption();
+        face = w.control<toolkit::PictureBox>("clockFace")->surface();
+    };
+    if (announcement) {
+        // The readout is a second ahead of the hands when the pointer reaches the flag.
+        w.time.set(10, 14, 59);
+        w.fire("readoutTimer");
+        w.moveOver("speakingClockFlag");
+    } else {
+        w.time.set(10, 15, 0);
+        w.fire("tickTimer");
+    }
+    QVERIFY(heard);
+    QCOMPARE(pendingPaints, 0);
+    const int second = announcement ? 59 : 0;
+    const int minute = announcement ? 14 : 15;
+    QCOMPARE(readout.toStdString(),
+             toolkit::RegionalTimeText().of(10 * 3600 + minute * 60 + second));
+    QVERIFY(face == faceAt(10, minute, second));
+}
+
+// The readout is opaque only over the black window of its frame: every pixel around it
+// that the face picture does not have black is shown as the picture has it.
+void TestWindow::readoutLeavesItsFrameAlone() {
+    Window w;
+    w.load();
+    w.time.set(22, 58, 58);
+    w.fire("readoutTimer");
+    const QImage picture = w.control<toolkit::PictureBox>("clockFace")
+                               ->picture()
+                               .toImage()
+                               .convertToFormat(QImage::Format_RGB32);
+    const QImage shown = asRgb32(w.window->grab());
+    const QRect box = w.control("digitalReadout")->geometry();
+    int brass = 0;
+    for (int y = box.top() - 2; y <= box.bottom() + 2; ++y) {
+        for (int x = box.left() - 2; x <= box.right() + 2; ++x) {
+            if ((picture.pixel(x, y) & 0xFFFFFF) == 0) continue;
+            ++brass;
+            QVERIFY2(shown.pixel(x, y) == picture.pixel(x, y),
+                     qPrintable(QString("%1,%2").arg(x).arg(y)));
+        }
+    }
+    QVERIFY(brass > 140);  // the frame's top row at least
+    // And the readout still shows its text in the black window.
+    const QImage text = shown.copy(box.adjusted(0, 1, 0, 0));
+    QVERIFY(text.pixel(0, 0) == qRgb(0, 0, 0));
+    bool lit = false;
+    for (int y = 0; y < text.height() && !lit; ++y)
+        for (int x = 0; x < text.width() && !lit; ++x) lit = (text.pixel(x, y) & 0xFF00) != 0;
+    QVERIFY(lit);
+}
+
+void TestWindow::labelsLieBeneathPictureControls_data() {
+    QTest::addColumn<QPoint>("spot");
+    QTest::addColumn<QString>("control");
+    // The top rows of the picture controls the song title overlaps (panel at 52,40).
+    QTest::newRow("play triangle's tip") << QPoint(52 + 3 + 6, 40 + 19 + 1) << "restartSongButton";
+    QTest::newRow("stop square's top") << QPoint(52 + 28 + 9, 40 + 19) << "stopSongButton";
+    QTest::newRow("progress track's top") << QPoint(52 + 55 + 40, 40 + 19) << "progressTrack";
+    QTest::newRow("knob's top") << QPoint(52 + 55 + 2, 40 + 19) << "progressKnob";
+}
+
+void TestWindow::labelsLieBeneathPictureControls() {
+    QFETCH(QPoint, spot);
+    QFETCH(QString, control);
+    Window w;
+    w.load();
+    w.click("musicButton");
+    w.engines.last.lock()->position = 1;
+    w.fire("progressTimer");
+    QCOMPARE(w.window->childAt(spot)->objectName(), control);
+    const QImage shown = asRgb32(w.window->grab());
+    if (control == "restartSongButton") {
+        // The play triangle's green tip is seen, and a click there restarts the song.
+        QCOMPARE(shown.pixel(spot) & 0xFFFFFF, 0x55FF55u);
+        w.log.clear();
+        QTest::mouseClick(w.window->windowHandle(), Qt::LeftButton, {}, spot);
+        QCOMPARE(w.log.at(0), std::string("create 2"));
+    }
 }
 
 QTEST_MAIN(TestWindow)

@@ -89,6 +89,7 @@ class TestAnalogClock : public QObject {
 private slots:
     void handTipsOnScreen_data();
     void handTipsOnScreen();
+    void hubRing();
     void hourHandLinesAtThree();
     void steppedValues_data();
     void steppedValues();
@@ -110,6 +111,12 @@ void TestAnalogClock::handTipsOnScreen_data() {
                               << QPoint(95, 213);
     QTest::newRow("12:00:00") << "12:00:00" << QPoint(185, 188) << QPoint(185, 173)
                               << QPoint(185, 168);
+    // Tips that sit half a pixel from a rounding edge: they move by a pixel when the
+    // full turn is taken as another value of 2 pi (the exact one, or 6.2831853).
+    QTest::newRow("02:00:10") << "02:00:10" << QPoint(228, 201) << QPoint(186, 173)
+                              << QPoint(263, 191);
+    QTest::newRow("08:00:40") << "08:00:40" << QPoint(142, 225) << QPoint(191, 173)
+                              << QPoint(107, 235);
 }
 
 void TestAnalogClock::handTipsOnScreen() {
@@ -118,14 +125,64 @@ void TestAnalogClock::handTipsOnScreen() {
     QFETCH(QPoint, minuteTip);
     QFETCH(QPoint, secondTip);
     const QImage face = drawnAt(time);
-    QCOMPARE(pixelAt(face, hourTip.x(), hourTip.y()), toolkit::colourNumber(3));
-    QCOMPARE(pixelAt(face, minuteTip.x(), minuteTip.y()), toolkit::colourNumber(10));
-    QCOMPARE(pixelAt(face, secondTip.x(), secondTip.y()), toolkit::colourNumber(13));
-    // The hub ring around the centre, red where no hand crosses it.
+    // Teal hour, green minute and magenta second hand.
+    QCOMPARE(pixelAt(face, hourTip.x(), hourTip.y()), toolkit::Rgb(0x008080));
+    QCOMPARE(pixelAt(face, minuteTip.x(), minuteTip.y()), toolkit::Rgb(0x00FF00));
+    QCOMPARE(pixelAt(face, secondTip.x(), secondTip.y()), toolkit::Rgb(0xFF00FF));
+    // The hub ring around the centre, dark red where no hand crosses it.
     int red = 0;
     for (int y = 209; y <= 217; ++y)
-        for (int x = 181; x <= 189; ++x) red += pixelAt(face, x, y) == toolkit::colourNumber(4);
+        for (int x = 181; x <= 189; ++x) red += pixelAt(face, x, y) == toolkit::Rgb(0x800000);
     QVERIFY2(red >= 4, qPrintable(QString("only %1 hub pixels").arg(red)));
+}
+
+namespace {
+// Passes only the circles on (the hub alone, without the hands over it) and keeps them.
+class CirclesOnly : public toolkit::Canvas {
+public:
+    explicit CirclesOnly(toolkit::Canvas& inner) : inner_(inner) {}
+    void line(int, int, int, int, toolkit::Rgb) override {}
+    void circle(int x, int y, double radius, toolkit::Rgb colour) override {
+        centres.push_back({x, y});
+        radii.push_back(radius);
+        colours.push_back(colour);
+        inner_.circle(x, y, radius, colour);
+    }
+    void clear() override { inner_.clear(); }
+    std::vector<QPoint> centres;
+    std::vector<double> radii;
+    std::vector<toolkit::Rgb> colours;
+
+private:
+    toolkit::Canvas& inner_;
+};
+}  // namespace
+
+// The hub: one dark red ring about the centre, of radius 5/180 of the dial's 100 pixels,
+// a closed ring over x 182..188 and y 210..216.
+void TestAnalogClock::hubRing() {
+    toolkit::SettableTimeOfDay time(10 * 3600 + 23 * 60 + 45);
+    auto face = blackFace();
+    CirclesOnly hubOnly(*face);
+    horatell::clock::AnalogClock clock(time, hubOnly);
+    clock.tick();
+    QCOMPARE(hubOnly.centres, std::vector<QPoint>{QPoint(185, 213)});
+    QCOMPARE(hubOnly.colours, std::vector<toolkit::Rgb>{0x800000});
+    QCOMPARE(hubOnly.radii.size(), std::size_t(1));
+    QCOMPARE(hubOnly.radii[0], 25.0 / 9.0);
+    int ring = 0;
+    QRect spanned;
+    for (int y = 0; y < face->surface().height(); ++y) {
+        for (int x = 0; x < face->surface().width(); ++x) {
+            const toolkit::Rgb pixel = pixelAt(face->surface(), x, y);
+            if (pixel == 0) continue;
+            QCOMPARE(pixel, toolkit::Rgb(0x800000));
+            ++ring;
+            spanned |= QRect(x, y, 1, 1);
+        }
+    }
+    QCOMPARE(ring, 16);
+    QCOMPARE(spanned, QRect(QPoint(182, 210), QPoint(188, 216)));
 }
 
 void TestAnalogClock::hourHandLinesAtThree() {

@@ -9,47 +9,62 @@ source "$here/lib.sh"
 binary=$1
 
 e2e_init_with_sound
-openbox --sm-disable >"$E2E_DIR/openbox.log" 2>&1 &
-E2E_PIDS+=($!)
-for tries in $(seq 150); do
-    wmctrl -m >/dev/null 2>&1 && break
-    sleep 0.1
-done
-wmctrl -m >/dev/null 2>&1 || { fail "the window manager did not start"; e2e_finish; exit 1; }
+start_window_manager || { fail "the window manager did not start"; e2e_finish; exit 1; }
 
 # Screen readers find the program on the accessibility bus of the test's session bus.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-start_program "$binary" "2026-12-12 10:23:45"
-expect_window
-sleep 1.5
-
 where() { find_window && echo "$WIN_X,$WIN_Y"; }
-before=$(where)
-# A click on the face, without movement.
-click_in_window 185 330
-sleep 0.5
-[ "$(where)" = "$before" ] && pass "a click on the face leaves the window at $before" ||
-    fail "a click on the face moved the window from $before to $(where)"
 
 # Press, drag, release. The move begins once the pointer has gone the desktop's drag
 # distance (10 pixels) from the press; the window manager then moves the window with
-# the pointer exactly: 60,30 more in six steps.
-x0=$((WIN_X + 185)) y0=$((WIN_Y + 330))
-xdotool mousemove $x0 $y0 mousedown 1
-sleep 0.3
-xdotool mousemove $((x0 + 12)) $((y0 + 12))
-sleep 0.3
-for step in 1 2 3 4 5 6; do
-    xdotool mousemove $((x0 + 12 + step * 10)) $((y0 + 12 + step * 5))
-    sleep 0.05
+# the pointer exactly: 60,30 more in six steps. Sets DRAGGED_TO.
+drag_face() {
+    local x0=$((WIN_X + 185)) y0=$((WIN_Y + 330)) step tries reading
+    xdotool mousemove $x0 $y0 mousedown 1
+    sleep 0.3
+    xdotool mousemove $((x0 + 12)) $((y0 + 12))
+    sleep 0.3
+    for step in 1 2 3 4 5 6; do
+        xdotool mousemove $((x0 + 12 + step * 10)) $((y0 + 12 + step * 5))
+        sleep 0.05
+    done
+    sleep 0.2
+    xdotool mouseup 1
+    # The window manager's frame and the window settle one after the other: read until
+    # two readings agree.
+    DRAGGED_TO=
+    for tries in $(seq 20); do
+        sleep 0.2
+        reading=$(where)
+        [ "$reading" = "$DRAGGED_TO" ] && break
+        DRAGGED_TO=$reading
+    done
+}
+
+# Now and then (about one start in ten here) openbox moves the frame of a clock that
+# has just started by its starting place once more at the end of the first drag; the
+# clock is then started again. Any other landing place fails.
+for attempt in 1 2 3; do
+    start_program "$binary" "2026-12-12 10:23:45"
+    expect_window
+    sleep 1.5
+    before=$(where)
+    # A click on the face, without movement.
+    click_in_window 185 330
+    sleep 0.5
+    [ "$(where)" = "$before" ] && pass "a click on the face leaves the window at $before" ||
+        fail "a click on the face moved the window from $before to $(where)"
+    drag_face
+    expected="$((${before%,*} + 60)),$((${before#*,} + 30))"
+    doubled="$((${before%,*} * 2 + 60)),$((${before#*,} * 2 + 30))"
+    [ "$DRAGGED_TO" != "$doubled" ] && break
+    echo "NOTE: the window manager moved the frame to $DRAGGED_TO; starting again"
+    kill -TERM "$PROGRAM_PID"
+    wait "$PROGRAM_PID" 2>/dev/null
+    sleep 0.5
 done
-sleep 0.2
-xdotool mouseup 1
-sleep 0.5
-after=$(where)
-expected="$((${before%,*} + 60)),$((${before#*,} + 30))"
-[ "$after" = "$expected" ] && pass "a drag of 60,30 moved the window from $before to $after" ||
-    fail "after a drag of 60,30 the window is at $after, not $expected"
+[ "$DRAGGED_TO" = "$expected" ] && pass "a drag of 60,30 moved the window from $before to $DRAGGED_TO" ||
+    fail "after a drag of 60,30 the window is at $DRAGGED_TO, not $expected"
 
 find_window  # where the window stands now
 click_music_button

@@ -46,7 +46,8 @@ e2e_init() {
 # libraries (the sanitizer runtime, the fake clock) and never answer.
 start_session_bus() {
     local socket=$E2E_DIR/bus tries
-    dbus-daemon --session --nofork --nopidfile --address="unix:path=$socket"         </dev/null >"$E2E_DIR/bus.log" 2>&1 &
+    dbus-daemon --session --nofork --nopidfile --address="unix:path=$socket" \
+        </dev/null >"$E2E_DIR/bus.log" 2>&1 &
     E2E_PIDS+=($!)
     for tries in $(seq 50); do
         if [ -S "$socket" ]; then
@@ -171,7 +172,7 @@ find_window() {
     return 1
 }
 
-screenshot() { import -window root "$1" 2>/dev/null; }
+screenshot() { import -window root "$1" 2>>"$E2E_DIR/screenshot.log"; }
 
 # Prints "R,G,B" of a screen pixel in a screenshot.
 pixel_of() {
@@ -256,12 +257,12 @@ onsets_of() { "$ENVELOPE" "$@" | grep '^onset'; }
 expect_clean_exit() {
     local seconds=$1 what=${2:-the program}
     if ! wait_for_exit "$PROGRAM_PID" "$seconds"; then
-        fail "$what still runs after the exit button"
+        fail "$what still runs after being asked to end"
         return
     fi
     wait "$PROGRAM_PID" 2>/dev/null
     local status=$?
-    [ "$status" = 0 ] && pass "the exit button ends $what (status 0)" || fail "$what ended with status $status"
+    [ "$status" = 0 ] && pass "$what ended (status 0)" || fail "$what ended with status $status"
     if grep -qE 'AddressSanitizer|LeakSanitizer|runtime error:' "$E2E_DIR/program.log" 2>/dev/null; then
         fail "$what reported a sanitizer finding:"
         grep -E -A12 'AddressSanitizer|LeakSanitizer|runtime error:' "$E2E_DIR/program.log" | head -40
@@ -284,4 +285,83 @@ expect_music_after_click() {
     delay=$(seconds_between "$first" "$click_back")
     awk -v d="$delay" -v l="$limit" 'BEGIN { exit !(d < l) }' && pass "music ${delay}s after the click" ||
         fail "music only ${delay}s after the click"
+}
+
+# A copy of the built program and everything it plays, in a folder of the test's own,
+# so that a test can put odd files in their place. Prints the copy's binary.
+copy_program() {
+    local binary=$1 folder="$E2E_DIR/program"
+    mkdir -p "$folder"
+    cp "$(dirname "$binary")"/* "$folder"/ 2>/dev/null
+    echo "$folder/$(basename "$binary")"
+}
+
+# The digital readout of a screenshot, cut out into a file of its own.
+readout_of() {
+    convert "$1" -crop 140x32+$((WIN_X + 116))+$((WIN_Y + 284)) +repage "$2"
+}
+
+# How many pixels differ between two pictures of the same size.
+pixels_differing() {
+    compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1
+}
+
+# Starts openbox on the display: a small window manager, for a window's close request,
+# moves, the active window. Now and then it cannot open a display that has only just
+# come up; it is then started again.
+start_window_manager() {
+    local attempt tries pid
+    for attempt in 1 2 3; do
+        openbox --sm-disable >>"$E2E_DIR/openbox.log" 2>&1 &
+        pid=$!
+        E2E_PIDS+=("$pid")
+        for tries in $(seq 100); do
+            wmctrl -m >/dev/null 2>&1 && return 0
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        sleep 0.5
+    done
+    echo "openbox did not start:" >&2
+    cat "$E2E_DIR/openbox.log" >&2
+    return 1
+}
+
+# The characters of a readout picture (readout_of), numbered by first appearance: equal
+# characters share a number, so "07:45:00" reads "0 1 2 3 4 2 0 0".
+readout_pattern() {
+    convert "$1" -colorspace gray -threshold 50% -compress none pbm:- | python3 -c '
+import sys
+words = sys.stdin.read().split()
+width, height = int(words[1]), int(words[2])
+bits = words[3:]
+rows = [bits[y * width:(y + 1) * width] for y in range(height)]
+# pbm: 1 is black. The text is light on black, so a column holds ink where a 0 is.
+ink = [any(row[x] == "0" for row in rows) for x in range(width)]
+glyphs, start = [], None
+for x, lit in enumerate(ink + [False]):
+    if lit and start is None:
+        start = x
+    elif not lit and start is not None:
+        glyphs.append(tuple("".join(row[start:x]) for row in rows))
+        start = None
+seen = {}
+print(" ".join(str(seen.setdefault(glyph, len(seen))) for glyph in glyphs))
+'
+}
+
+# Writes the sound server's events into a file: each sound the program plays opens a
+# stream of its own, seen as "Event 'new' on sink-input".
+start_stream_watch() {
+    pactl subscribe >"$1" 2>/dev/null &
+    STREAM_WATCH_PID=$!
+    E2E_PIDS+=("$STREAM_WATCH_PID")
+    sleep 0.2
+}
+
+# Stops the watch and prints how many streams were opened meanwhile.
+stop_stream_watch() {
+    kill -TERM "$STREAM_WATCH_PID" 2>/dev/null
+    wait "$STREAM_WATCH_PID" 2>/dev/null
+    grep -c "'new' on sink-input" "$1"
 }

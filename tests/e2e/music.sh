@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The real program plays music: the music button brings a song into the recording of
-# the sound server within a short time, the caption names it, the panel shows its title
-# and progress, and the red stop button silences it and closes the panel.
+# the sound server within a short time, the caption names it, the panel shows its title,
+# its length, the elapsed time and the slider knob moving and the play triangle whole,
+# and the red stop button silences it and closes the panel. Then the shortest song plays
+# to its end on the real engine: the panel closes and the caption is "Horatell" again.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
@@ -26,6 +28,30 @@ cp "$shot" "${E2E_SCREENSHOT:-/dev/null}" 2>/dev/null
 lit=$(convert "$shot" -crop 95x40+$((WIN_X + 52 + 172))+$((WIN_Y + 40 + 4)) -fill black -fuzz 20% \
     +opaque "rgb(255,0,0)" -format '%[fx:mean>0]' info:)
 [ "$lit" = 1 ] && pass "the level meter moves" || fail "the level meter is dark"
+# Text in a box of the window (x y width height): some pixel lit.
+has_text() {
+    convert "$1" -crop $4x$5+$((WIN_X + $2))+$((WIN_Y + $3)) -colorspace gray -format '%[fx:maxima>0.3]' info:
+}
+[ "$(has_text "$shot" 52 44 143 17)" = 1 ] && pass "the title shows" || fail "no title"
+[ "$(has_text "$shot" 244 88 27 13)" = 1 ] && pass "the length shows" || fail "no length"
+tip=$(pixel_of "$shot" $((WIN_X + 52 + 3 + 6)) $((WIN_Y + 40 + 19 + 1)))
+[ "$tip" = "85,255,85" ] && pass "the play triangle's tip is seen" || fail "the play triangle's tip is $tip"
+# The knob: its white left edge in the track's top row (window 107,59, 84 wide).
+knob_x() {
+    convert "$1" -crop 84x1+$((WIN_X + 107))+$((WIN_Y + 59)) +repage txt:- |
+        awk -F'[,:]' '/#FFFFFF/ { print $1; exit }'
+}
+sleep 3
+screenshot "$E2E_DIR/later.png"
+convert "$shot" -crop 40x13+$((WIN_X + 202))+$((WIN_Y + 88)) +repage "$E2E_DIR/elapsed-1.png"
+convert "$E2E_DIR/later.png" -crop 40x13+$((WIN_X + 202))+$((WIN_Y + 88)) +repage "$E2E_DIR/elapsed-2.png"
+[ "$(has_text "$shot" 202 88 40 13)" = 1 ] &&
+    [ "$(pixels_differing "$E2E_DIR/elapsed-1.png" "$E2E_DIR/elapsed-2.png")" -gt 0 ] &&
+    pass "the elapsed time moves" || fail "the elapsed time stands still"
+knob_before=$(knob_x "$shot")
+knob_after=$(knob_x "$E2E_DIR/later.png")
+[ -n "$knob_before" ] && [ -n "$knob_after" ] && [ "$knob_after" -gt "$knob_before" ] &&
+    pass "the knob moves, from $knob_before to $knob_after" || fail "the knob: '$knob_before' then '$knob_after'"
 
 click_stop_music_button
 stopped=$(date +%s.%N)
@@ -45,6 +71,25 @@ panel=$(xdotool getwindowgeometry "$WIN_ID" >/dev/null && screenshot "$E2E_DIR/a
     convert "$E2E_DIR/after.png" -crop 267x68+$((WIN_X + 52))+$((WIN_Y + 40)) -fill black -fuzz 20% \
         +opaque "rgb(255,0,0)" -format '%[fx:mean>0]' info:)
 [ "$panel" = 0 ] && pass "the panel closed" || fail "the panel still shows"
+
+# The shortest song, the third (85 s), played to its end.
+click_music_button
+sleep 1
+click_music_button
+sleep 1
+caption=$(xprop -id "$WIN_ID" WM_NAME)
+[[ $caption == *"/Melodi_tre.Mid]"* ]] && pass "the third song plays" || fail "caption $caption"
+for tries in $(seq 110); do
+    caption=$(xprop -id "$WIN_ID" WM_NAME)
+    [[ $caption == *'"Horatell"'* ]] && break
+    sleep 1
+done
+[[ $caption == *'"Horatell"'* ]] && pass "at the song's end the caption is Horatell again ($tries s)" ||
+    fail "after the song the caption is $caption"
+screenshot "$E2E_DIR/ended.png"
+closed=$(convert "$E2E_DIR/ended.png" -crop 267x68+$((WIN_X + 52))+$((WIN_Y + 40)) -fill black -fuzz 20% \
+    +opaque "rgb(255,0,0)" -format '%[fx:mean>0]' info:)
+[ "$closed" = 0 ] && pass "the panel closed at the song's end" || fail "the panel still shows after the song"
 
 click_exit_button
 expect_clean_exit 10

@@ -10,9 +10,7 @@ ENVELOPE=$2
 
 e2e_init_with_sound
 # A window manager, so that "minimised" and "active" mean what they mean on a desktop.
-openbox --sm-disable >"$E2E_DIR/openbox.log" 2>&1 &
-E2E_PIDS+=($!)
-for tries in $(seq 50); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
+start_window_manager || { fail "the window manager did not start"; e2e_finish; exit 1; }
 
 visible_clocks() { xdotool search --onlyvisible --name '^Horatell' 2>/dev/null | wc -l; }
 # The fake time of day a clock started at FIRST_START with FIRST_TIME shows now, plus N s.

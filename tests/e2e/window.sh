@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real clock window under Xvfb: borderless, centred, out of the task bar, hands at
-# the right pixels after the first tick, and the exit button ends the program.
+# the right pixels after the first tick, the readout inside its brass frame, and the exit
+# button ends the program; then, under a window manager, its close request does too.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
@@ -37,6 +38,22 @@ readout=$(convert "$shot" -crop 140x32+$((WIN_X + 116))+$((WIN_Y + 284)) -fill b
     -format '%[fx:mean>0.02]' info:)
 [ "$readout" = 1 ] && pass "the digital readout shows text" || fail "the readout is empty"
 
+# The readout's frame: its top row is brass, as the face picture has it.
+face="$here/../../assets/artwork/face.png"
+convert "$shot" -crop 140x1+$((WIN_X + 116))+$((WIN_Y + 284)) +repage "$E2E_DIR/frame-shown.png"
+convert "$face" -crop 140x1+116+284 +repage "$E2E_DIR/frame-picture.png"
+differing=$(pixels_differing "$E2E_DIR/frame-shown.png" "$E2E_DIR/frame-picture.png")
+[ "$differing" = 0 ] && pass "the readout's frame row 284 is as the face has it" ||
+    fail "$differing pixels of the frame row 284 differ from the face"
+
 click_exit_button
 expect_clean_exit 5
+
+# Under a window manager, its close request (WM_DELETE_WINDOW) ends the program too.
+start_window_manager || exit 1
+start_program "$binary" "2026-12-12 10:23:45"
+expect_window "no window under openbox"
+sleep 1.5
+wmctrl -c Horatell
+expect_clean_exit 5 "the program asked to close by the window manager"
 e2e_finish

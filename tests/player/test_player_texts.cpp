@@ -88,6 +88,8 @@ private slots:
     void multiBarCounts_data();
     void multiBarCounts();
     void multiBarHeights();
+    void randomNearOneRoundsUp_data();
+    void randomNearOneRoundsUp();
 };
 
 void TestPlayerTexts::titleFromPath_data() {
@@ -244,6 +246,43 @@ void TestPlayerTexts::multiBarHeights() {
     // Where the second pass reaches as high as the first, none of the first shows.
     for (int y = 2; y <= 38; y += 2)
         QCOMPARE(meter.surface().pixel(5, y) & 0xFFFFFF, toolkit::colourNumber(12));
+}
+
+void TestPlayerTexts::randomNearOneRoundsUp_data() {
+    QTest::addColumn<bool>("multiBar");
+    QTest::addColumn<std::vector<double>>("script");
+    QTest::addColumn<int>("darkLines");   // the peak's colour (2 or 4)
+    QTest::addColumn<int>("lightLines");  // the level's colour (10 or 12)
+    // 37 * 0.99 + 1 = 37.63 rounds to 38: nothing lit (truncated, 37 would light a row).
+    QTest::newRow("single bar, both 0.99") << false << std::vector<double>{0.99, 0.99} << 0 << 0;
+    // 11 * 0.99 = 10.89 rounds to 11: twelve bars, each with one row of its peak and,
+    // from 38 * 0.99 + 1 = 38.62 rounded to 39, none of its level.
+    std::vector<double> twelveBars{0.99};
+    for (int bar = 0; bar < 12; ++bar) {
+        twelveBars.push_back(forLevel(37, 38));
+        twelveBars.push_back(0.99);
+    }
+    QTest::newRow("multi bar, 0.99 bars and levels") << true << twelveBars << 12 << 0;
+}
+
+void TestPlayerTexts::randomNearOneRoundsUp() {
+    QFETCH(bool, multiBar);
+    QFETCH(std::vector<double>, script);
+    QFETCH(int, darkLines);
+    QFETCH(int, lightLines);
+    toolkit::PictureBox meter;
+    meter.resize(multiBar ? 95 : 15, 40);
+    LineLog log(meter);
+    ScriptedRandom random(std::deque<double>(script.begin(), script.end()));
+    if (multiBar)
+        player::drawMultiBarFrame(log, random);
+    else
+        player::drawSingleBarFrame(log, random);
+    QVERIFY(random.exhausted());
+    const toolkit::Rgb dark = multiBar ? 0x800000 : 0x008000;
+    const toolkit::Rgb light = multiBar ? 0xFF0000 : 0x00FF00;
+    QCOMPARE(int(rowsIn(log.lines, dark).size()), darkLines);
+    QCOMPARE(int(rowsIn(log.lines, light).size()), lightLines);
 }
 
 QTEST_MAIN(TestPlayerTexts)

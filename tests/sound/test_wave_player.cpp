@@ -1,14 +1,24 @@
 // The wave player against real libsndfile decoding: wave files of several sample formats
 // under the program's odd names, broken files, the committed recordings, and the real
 // ALSA output on a machine without a sound device.
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,7 +84,7 @@ void put32(Bytes& out, std::uint32_t value) {
     put16(out, value >> 16);
 }
 void putTag(Bytes& out, const char* tag) {
-    out.insert(out.end(), tag, tag + 4);
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(tag[i]));
 }
 
 enum class Encoding { Pcm8, Pcm16, Float32 };
@@ -275,6 +285,110 @@ private slots:
             QVERIFY2(seconds >= file.shortest && seconds <= file.longest,
                      qPrintable(QString("%1: %2 s").arg(file.name).arg(seconds)));
         }
+    }
+
+    // A path that is not a regular file is skipped like a missing one, at once: opening a
+    // named pipe the ordinary way would wait for a writer.
+    void notARegularFileIsSkippedAtOnce_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("named pipe") << "pipe";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("socket") << "socket";
+        QTest::newRow("device") << "device";
+    }
+
+    void notARegularFileIsSkippedAtOnce() {
+        QFETCH(QString, kind);
+        std::string path = dir_.filePath("odd-" + kind + ".QVE").toStdString();
+        int socketFd = -1;
+        if (kind == "pipe") {
+            QCOMPARE(mkfifo(path.c_str(), 0600), 0);
+        } else if (kind == "folder") {
+            QVERIFY(QDir().mkpath(QString::fromStdString(path)));
+        } else if (kind == "socket") {
+            socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            QVERIFY(path.size() < sizeof address.sun_path);
+            std::strcpy(address.sun_path, path.c_str());
+            QCOMPARE(bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        } else {
+            path = "/dev/zero";  // endless zeros would decode as silence forever
+        }
+        auto recording = std::make_shared<Recording>();
+        auto played = std::async(std::launch::async,
+                                 [&] { sound::AlsaWavePlayer(recordInto(recording)).play(path); });
+        const bool returned =
+            played.wait_for(std::chrono::milliseconds(500)) == std::future_status::ready;
+        if (!returned && kind == "pipe") {
+            // Writers let each blocked open go on, so that the test ends.
+            while (played.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+                ::close(::open(path.c_str(), O_WRONLY | O_NONBLOCK));
+        }
+        played.wait();
+        if (socketFd >= 0) ::close(socketFd);
+        QVERIFY(returned);
+        QVERIFY(recording->calls.isEmpty());
+    }
+
+    // A sound plays its first five seconds at most, however long the file.
+    void longSoundsPlayFiveSeconds_data() {
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<qint64>("frames");
+        QTest::addColumn<qint64>("heard");
+        QTest::newRow("4.9 s") << 8000 << qint64(39200) << qint64(39200);
+        QTest::newRow("7 s stereo") << 22050 << qint64(7 * 22050) << qint64(5 * 22050);
+        QTest::newRow("one hour") << 8000 << qint64(3600 * 8000) << qint64(5 * 8000);
+    }
+
+    void longSoundsPlayFiveSeconds() {
+        QFETCH(int, rate);
+        QFETCH(qint64, frames);
+        QFETCH(qint64, heard);
+        const int channels = rate == 22050 ? 2 : 1;
+        const auto dataBytes = static_cast<std::uint32_t>(frames * channels * 2);
+        // The header, then zeros: the file is sparse, however long it plays.
+        const std::string path =
+            writeFile(QString("CHIMES-%1.MID").arg(frames),
+                      waveFile(Encoding::Pcm16, channels, rate, Bytes(), dataBytes));
+        QCOMPARE(::truncate(path.c_str(), 44 + off_t(dataBytes)), 0);
+        auto recording = std::make_shared<Recording>();
+        QElapsedTimer clock;
+        clock.start();
+        sound::AlsaWavePlayer(recordInto(recording)).play(path);
+        QCOMPARE(qint64(recording->frames()), heard);
+        QCOMPARE(recording->calls.back(), QString("close"));
+        QVERIFY(clock.elapsed() < 2000);
+    }
+
+    // Every recording is the one listened to: its length in frames (as played) and the
+    // checksum of its bytes are those of the committed manifest, and every file the
+    // program plays is listed.
+    void committedRecordingsMatchTheManifest() {
+        const QDir folder(qEnvironmentVariable("HORATELL_SOURCE_DIR") + "/assets/recordings");
+        QFile manifest(folder.filePath("MANIFEST"));
+        QVERIFY(manifest.open(QIODevice::ReadOnly | QIODevice::Text));
+        QStringList listed;
+        while (!manifest.atEnd()) {
+            const QString line = QString::fromUtf8(manifest.readLine()).trimmed();
+            if (line.isEmpty() || line.startsWith('#')) continue;
+            const QStringList fields = line.split(' ');
+            QCOMPARE(fields.size(), 3);
+            const QString& name = fields[0];
+            listed << name;
+            QFile file(folder.filePath(name));
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(name));
+            QCOMPARE(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex(),
+                     fields[2].toLatin1());
+            auto recording = std::make_shared<Recording>();
+            sound::AlsaWavePlayer(recordInto(recording)).play(file.fileName().toStdString());
+            QCOMPARE(QString::number(recording->frames()), fields[1]);
+        }
+        QStringList present = folder.entryList({"*.QVE", "CHIMES.MID"}, QDir::Files);
+        present.sort();
+        listed.sort();
+        QCOMPARE(listed, present);
+        QCOMPARE(listed.size(), 63);
     }
 
     // With no device the real output fails to open and play() returns at once, silently.

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The real program with odd files in place of its own, heard through a private sound
+# server: a named pipe as a song and as a recording is passed over at once, and a chime
+# one hour long plays its first 5 seconds only. Meanwhile the readout keeps changing and
+# the exit button works.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+binary=$1
+
+e2e_init_with_sound
+copy=$(copy_program "$binary")
+folder=$(dirname "$copy")
+# A low-latency reader keeps the null sink from delaying every sound by a second or two.
+start_recording "$E2E_DIR/heard.raw"
+
+# The readout changes within the given seconds: the interface thread is not held.
+expect_readout_moving() {
+    local what=$1 seconds=$2
+    screenshot "$E2E_DIR/before.png"
+    readout_of "$E2E_DIR/before.png" "$E2E_DIR/before-readout.png"
+    sleep "$seconds"
+    screenshot "$E2E_DIR/after.png"
+    readout_of "$E2E_DIR/after.png" "$E2E_DIR/after-readout.png"
+    local changed
+    changed=$(pixels_differing "$E2E_DIR/before-readout.png" "$E2E_DIR/after-readout.png")
+    [ "${changed:-0}" -gt 0 ] && pass "$what: the readout keeps changing" ||
+        fail "$what: the readout stood still for ${seconds}s"
+}
+
+# 1. Named pipes nobody writes to, as the first song and as the speaking clock's opening.
+rm -f "$folder/Melodi_ett.Mid" "$folder/S_Kloc_A.QVE"
+mkfifo "$folder/Melodi_ett.Mid" "$folder/S_Kloc_A.QVE"
+start_program "$copy" "2026-12-12 10:23:45" running
+expect_window
+sleep 1.5
+click_music_button
+sleep 0.5
+caption=$(xprop -id "$WIN_ID" WM_NAME)
+[[ $caption == *'"Horatell"'* ]] && pass "a pipe as the song is not played" || fail "caption $caption"
+expect_readout_moving "after a pipe as the song" 1.5
+move_onto_flag
+sleep 0.3
+move_onto_face
+# The opening is passed over; the hour, minute and second are said (about 3 s).
+sleep 4.5
+expect_readout_moving "after a pipe as a recording" 1.5
+click_exit_button
+expect_clean_exit 5 "the program with pipes for files"
+
+# 2. A chime one hour long (a wave header and silence, sparse on disk), struck once at
+# the full hour: the clock stands still for 5 s at most.
+rm -f "$folder/Melodi_ett.Mid" "$folder/S_Kloc_A.QVE"
+cp "$(dirname "$binary")/Melodi_ett.Mid" "$(dirname "$binary")/S_Kloc_A.QVE" "$folder"/
+python3 - "$folder/CHIMES.MID" <<'PY'
+import struct, sys
+rate, data = 8000, 3600 * 8000 * 2  # one hour, 16-bit mono
+with open(sys.argv[1], "wb") as out:
+    out.write(b"RIFF" + struct.pack("<I", 36 + data) + b"WAVEfmt ")
+    out.write(struct.pack("<IHHIIHH", 16, 1, 1, rate, rate * 2, 2, 16))
+    out.write(b"data" + struct.pack("<I", data))
+    out.truncate(44 + data)
+PY
+soxi "$folder/CHIMES.MID" 2>/dev/null | grep -E 'Duration' | sed 's/^/  /'
+start_program "$copy" "2026-12-12 07:59:57" running
+expect_window
+# The hour strikes about 3 s after start; 5 s later the clock runs again.
+sleep 9.5
+expect_readout_moving "after a chime of one hour" 1.5
+click_exit_button
+expect_clean_exit 5 "the program after a chime of one hour"
+e2e_finish
