@@ -3,7 +3,6 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
-#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -11,32 +10,28 @@
 
 #include "Logging.h"
 #include "SilentPcmSink.h"
-#include "SongChase.h"
+#include "SongSequencer.h"
 #include "SoundFontChoice.h"
 
 namespace player {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 constexpr int kSampleRate = kSongFrameRate;
 constexpr int kChannels = 2;
 // About 12 ms: the step at which a halt or a release takes hold.
 constexpr int kBlockFrames = 512;
-// The most time a block spends handing events to the synth; the events still due wait
-// for the next block. A flood of events at one tick (a 0.4 ms program change each with
-// samples loaded on demand) plays late rather than holding up the program's thread.
-constexpr auto kDispatchBudget = std::chrono::milliseconds(4);
-// After the last event, notes ring out for at most this long before silence is written.
-constexpr std::int64_t kMaxRingFrames = 3 * kSampleRate;
 
 double secondsOf(std::int64_t frames) {
     return double(frames) / kSampleRate;
 }
 
 struct Song {
+    Song(fluid_synth_t* synth, MidiSong song) : music(std::move(song)), sequencer(synth, music) {}
+
     MidiSong music;
+    SongSequencer sequencer;  // used by the render thread only
     bool rendering = false;
     // The synth must be set up for `resumeFrame` before the next block: the song has not
     // played since it was loaded or halted.
@@ -44,9 +39,6 @@ struct Song {
     std::int64_t resumeFrame = 0;
     std::int64_t renderedFrames = 0;
     std::int64_t heardFrames = 0;
-    std::size_t nextEvent = 0;
-    std::int64_t nextEventFrame = 0;
-    bool rung = false;  // the last notes have rung out: only silence follows
     double stoppedAt = 0.0;
 };
 
@@ -73,90 +65,6 @@ void routeFluidSynthLog() {
                 nullptr);
         }
     });
-}
-
-void dispatch(fluid_synth_t* synth, const MidiSong& song, const SongEvent& event) {
-    const int channel = event.status & 0x0F;
-    const int data1 = event.data[0];
-    const int data2 = event.data[1];
-    switch (event.status & 0xF0) {
-        case 0x80:
-            fluid_synth_noteoff(synth, channel, data1);
-            break;
-        case 0x90:
-            fluid_synth_noteon(synth, channel, data1, data2);
-            break;
-        case 0xA0:
-            fluid_synth_key_pressure(synth, channel, data1, data2);
-            break;
-        case 0xB0:
-            fluid_synth_cc(synth, channel, data1, data2);
-            break;
-        case 0xC0:
-            fluid_synth_program_change(synth, channel, data1);
-            break;
-        case 0xD0:
-            fluid_synth_channel_pressure(synth, channel, data1);
-            break;
-        case 0xE0:
-            fluid_synth_pitch_bend(synth, channel, data1 | (data2 << 7));
-            break;
-        case 0xF0: {
-            const std::span<const std::uint8_t> message = song.sysex(event);
-            fluid_synth_sysex(synth, reinterpret_cast<const char*>(message.data()),
-                              int(message.size()), nullptr, nullptr, nullptr, 0);
-            break;
-        }
-        default:
-            break;  // a pause
-    }
-}
-
-// Puts the synth where the song stood at a frame: its controllers, parameters, programs
-// and bends, and the notes that sounded there struck again.
-void restoreChase(fluid_synth_t* synth, const MidiSong& song, const SongChase& chase) {
-    for (std::size_t index : chase.sysexEvents) dispatch(synth, song, song.events[index]);
-    for (int number = 0; number < 16; ++number) {
-        const ChannelSetup& channel = chase.channels[number];
-        const auto set = [](std::int32_t value) { return value != ChannelSetup::kUnset; };
-        for (int controller = 0; controller < 128; ++controller) {
-            if (set(channel.controllers[controller]) && controller != 0 && controller != 32) {
-                fluid_synth_cc(synth, number, controller, channel.controllers[controller]);
-            }
-        }
-        for (int parameter = 0; parameter < 6; ++parameter) {
-            if (!set(channel.parameterMsb[parameter]) && !set(channel.parameterLsb[parameter])) {
-                continue;
-            }
-            fluid_synth_cc(synth, number, 101, 0);
-            fluid_synth_cc(synth, number, 100, parameter);
-            if (set(channel.parameterMsb[parameter])) {
-                fluid_synth_cc(synth, number, 6, channel.parameterMsb[parameter]);
-            }
-            if (set(channel.parameterLsb[parameter])) {
-                fluid_synth_cc(synth, number, 38, channel.parameterLsb[parameter]);
-            }
-            fluid_synth_cc(synth, number, 101, 127);
-            fluid_synth_cc(synth, number, 100, 127);
-        }
-        if (set(channel.program)) {
-            // The bank the program was chosen in, then the bank selected since.
-            if (set(channel.bankMsb)) fluid_synth_cc(synth, number, 0, channel.bankMsb);
-            if (set(channel.bankLsb)) fluid_synth_cc(synth, number, 32, channel.bankLsb);
-            fluid_synth_program_change(synth, number, channel.program);
-        }
-        if (set(channel.controllers[0])) fluid_synth_cc(synth, number, 0, channel.controllers[0]);
-        if (set(channel.controllers[32])) {
-            fluid_synth_cc(synth, number, 32, channel.controllers[32]);
-        }
-        if (set(channel.pitchBend)) fluid_synth_pitch_bend(synth, number, channel.pitchBend);
-        if (set(channel.pressure)) fluid_synth_channel_pressure(synth, number, channel.pressure);
-        for (int key = 0; key < 128; ++key) {
-            if (channel.heldVelocity[key] != 0) {
-                fluid_synth_noteon(synth, number, key, channel.heldVelocity[key]);
-            }
-        }
-    }
 }
 
 }  // namespace
@@ -189,8 +97,6 @@ struct SynthHost::State {
     bool openOutput();
     void closeOutput();
     void haltLocked(Song& song, std::unique_lock<std::mutex>& lock);
-    void setUpSynth(Song& song);
-    void renderBlock(Song& song, std::span<std::int16_t> block);
     void renderLoop();
 };
 
@@ -262,59 +168,6 @@ void SynthHost::State::haltLocked(Song& song, std::unique_lock<std::mutex>& lock
     closeOutput();
 }
 
-// Runs on the render thread before a song's first block after a load, a halt or another
-// song: nothing of what the synth played before carries over.
-void SynthHost::State::setUpSynth(Song& song) {
-    fluid_synth_system_reset(synth);
-    const SongChase chase = chaseSong(song.music, std::uint64_t(song.resumeFrame));
-    if (song.resumeFrame > 0) {
-        restoreChase(synth, song.music, chase);
-    }
-    song.nextEvent = chase.nextEvent;
-    song.nextEventFrame = std::int64_t(chase.nextEventFrame);
-    song.rung = false;
-    song.needsSetup = false;
-}
-
-void SynthHost::State::renderBlock(Song& song, std::span<std::int16_t> block) {
-    const std::vector<SongEvent>& events = song.music.events;
-    const std::int64_t start = song.renderedFrames;
-    const auto deadline = Clock::now() + kDispatchBudget;
-    bool overBudget = false;
-    int done = 0;
-    while (done < kBlockFrames) {
-        while (!overBudget && song.nextEvent < events.size() &&
-               song.nextEventFrame <= start + done) {
-            dispatch(synth, song.music, events[song.nextEvent]);
-            if (++song.nextEvent < events.size()) {
-                song.nextEventFrame += events[song.nextEvent].waitFrames;
-            }
-            overBudget = Clock::now() >= deadline;
-        }
-        int until = kBlockFrames;
-        if (!overBudget && song.nextEvent < events.size()) {
-            until = int(std::clamp<std::int64_t>(song.nextEventFrame - start, done + 1,
-                                                 kBlockFrames));
-        }
-        const int count = until - done;
-        std::int16_t* at = block.data() + done * kChannels;
-        if (song.rung) {
-            std::fill(at, at + count * kChannels, 0);
-        } else {
-            fluid_synth_write_s16(synth, count, at, 0, kChannels, at, 1, kChannels);
-        }
-        done = until;
-    }
-    // After the last event the notes ring out until the synth falls silent.
-    const bool allHandedOver = song.nextEvent >= events.size();
-    const std::int64_t end = std::int64_t(song.music.endFrame);
-    if (!song.rung && allHandedOver && start + kBlockFrames >= end &&
-        (fluid_synth_get_active_voice_count(synth) == 0 ||
-         start + kBlockFrames >= end + kMaxRingFrames)) {
-        song.rung = true;
-    }
-}
-
 void SynthHost::State::renderLoop() {
     std::vector<std::int16_t> block(kBlockFrames * kChannels);
     std::unique_lock lock(control);
@@ -328,9 +181,10 @@ void SynthHost::State::renderLoop() {
         busy = true;
         lock.unlock();
         if (song->needsSetup) {
-            setUpSynth(*song);
+            song->sequencer.setUp(std::uint64_t(song->resumeFrame));
+            song->needsSetup = false;
         }
-        renderBlock(*song, block);
+        song->sequencer.render(block);
         if (!sink->write(block)) {
             qCDebug(horatellLog) << "the sound device failed: the song plays on unheard";
             sink->close();
@@ -393,8 +247,7 @@ int SynthHost::load(MidiSong music) {
     if (!hasSoundFont()) {
         return 0;
     }
-    auto song = std::make_unique<Song>();
-    song->music = std::move(music);
+    auto song = std::make_unique<Song>(state_->synth, std::move(music));
     std::lock_guard guard(state_->control);
     const int number = ++state_->lastNumber;
     state_->songs.emplace(number, std::move(song));
