@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 #include "SongChase.h"
 
@@ -14,9 +15,13 @@ using Clock = std::chrono::steady_clock;
 // The most time one render call spends handing events to the synth. A program change
 // costs some 0.4 ms where samples load on demand; 50,000 of them at one tick would
 // otherwise hold the render thread, and whoever waits for it, for 20 s.
-constexpr auto kDispatchBudget = std::chrono::milliseconds(4);
+constexpr auto kDispatchBudget = std::chrono::milliseconds(3);
 // After the last event, notes ring out for at most this long; silence follows.
 constexpr std::uint64_t kMaxRingFrames = 3 * kSongFrameRate;
+// A reset silences the voices but not the reverb's echo of them; it is rendered away, in
+// silence, for at most this long (a few milliseconds of work).
+constexpr int kMaxEchoFrames = kSongFrameRate / 2;
+constexpr int kSilentPeak = 4;
 
 void dispatch(fluid_synth_t* synth, const MidiSong& song, const SongEvent& event) {
     const int channel = event.status & 0x0F;
@@ -112,6 +117,14 @@ SongSequencer::SongSequencer(fluid_synth_t* synth, const MidiSong& song)
 void SongSequencer::setUp(std::uint64_t frame) {
     // Nothing of what the synth played before, this song or another, carries over.
     fluid_synth_system_reset(synth_);
+    std::int16_t echo[256 * 2];
+    for (int flushed = 0; flushed < kMaxEchoFrames; flushed += 256) {
+        fluid_synth_write_s16(synth_, 256, echo, 0, 2, echo, 1, 2);
+        if (std::all_of(std::begin(echo), std::end(echo),
+                        [](std::int16_t sample) { return std::abs(sample) <= kSilentPeak; })) {
+            break;
+        }
+    }
     const SongChase chase = chaseSong(song_, frame);
     if (frame > 0) {
         restoreChase(synth_, song_, chase);

@@ -20,8 +20,10 @@ namespace {
 
 constexpr int kSampleRate = kSongFrameRate;
 constexpr int kChannels = 2;
-// About 12 ms: the step at which a halt or a release takes hold.
-constexpr int kBlockFrames = 512;
+// About 6 ms: the step at which a halt or a release takes hold. A block of the densest
+// music (every voice of the synth sounding) takes some 10 ms to render, and a halt waits
+// for the block under way.
+constexpr int kBlockFrames = 256;
 
 double secondsOf(std::int64_t frames) {
     return double(frames) / kSampleRate;
