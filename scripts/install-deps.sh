@@ -13,6 +13,7 @@ build_and_run=(
 test_tools=(
     xvfb xauth xdotool x11-utils faketime imagemagick
     pulseaudio pulseaudio-utils sox
+    python3-mido  # an independent reading of MIDI durations for the player tests
     timgm6mb-soundfont clang libclang-rt-14-dev
     desktop-file-utils appstream  # validators of the menu entry and metadata
 )
