@@ -229,6 +229,7 @@ std::shared_ptr<SynthHost> SynthHost::create(const std::string& programFolder,
             state->soundFont = path;
             break;
         }
+        qCDebug(horatellLog) << "soundfont does not load, trying the next:" << path.c_str();
     }
     if (state->soundFont.empty()) {
         qCDebug(horatellLog) << "no soundfont found: every song will be refused";
