@@ -151,7 +151,8 @@ std::optional<TrackEvent> decodeEvent(TrackReader& track) {
             event.kind = EventKind::EndOfTrack;
         } else if (*type == 0x51 && *length == 3) {
             const auto& p = *payload;
-            event.microsPerQuarter = (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+            event.microsPerQuarter =
+                (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
             // A tempo of zero would stop time; it is skipped like a tempo of the wrong length.
             if (event.microsPerQuarter != 0) event.kind = EventKind::Tempo;
         }
@@ -228,7 +229,7 @@ private:
 std::uint64_t framesAt(double seconds) {
     const double frames = std::round(seconds * kSongFrameRate);
     return frames >= static_cast<double>(kMaxSongFrames) ? kMaxSongFrames
-                                                          : static_cast<std::uint64_t>(frames);
+                                                         : static_cast<std::uint64_t>(frames);
 }
 
 // Builds the event list in time order: appends, waits in frames, and merges a program
@@ -262,13 +263,16 @@ public:
         const auto number = static_cast<std::uint32_t>(song_.sysexStarts.size());
         song_.sysexStarts.push_back(static_cast<std::uint32_t>(song_.sysexBytes.size()));
         song_.sysexBytes.insert(song_.sysexBytes.end(), message.begin(), message.end());
-        append(frame, {0,
-                       kSysexStatus,
-                       {static_cast<std::uint8_t>(number >> 16),
-                        static_cast<std::uint8_t>(number >> 8), static_cast<std::uint8_t>(number)}});
+        append(frame,
+               {0,
+                kSysexStatus,
+                {static_cast<std::uint8_t>(number >> 16), static_cast<std::uint8_t>(number >> 8),
+                 static_cast<std::uint8_t>(number)}});
     }
 
-    void finish() { song_.sysexStarts.push_back(static_cast<std::uint32_t>(song_.sysexBytes.size())); }
+    void finish() {
+        song_.sysexStarts.push_back(static_cast<std::uint32_t>(song_.sysexBytes.size()));
+    }
 
 private:
     void append(std::uint64_t frame, SongEvent event) {
@@ -294,7 +298,8 @@ MidiReading refuse(std::string why) {
 
 // A RIFF MIDI file wraps a Standard MIDI File in its "data" chunk.
 std::span<const std::uint8_t> unwrapRiff(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() < 12 || !hasId(bytes.first(4), "RIFF") || !hasId(bytes.subspan(8, 4), "RMID")) {
+    if (bytes.size() < 12 || !hasId(bytes.first(4), "RIFF") ||
+        !hasId(bytes.subspan(8, 4), "RMID")) {
         return bytes;
     }
     Cursor riff{bytes, 12};
@@ -312,10 +317,10 @@ std::span<const std::uint8_t> unwrapRiff(std::span<const std::uint8_t> bytes) {
 }  // namespace
 
 std::span<const std::uint8_t> MidiSong::sysex(const SongEvent& event) const {
-    const std::size_t number = (std::size_t{event.data[0]} << 16) |
-                               (std::size_t{event.data[1]} << 8) | event.data[2];
-    return std::span(sysexBytes).subspan(sysexStarts[number],
-                                         sysexStarts[number + 1] - sysexStarts[number]);
+    const std::size_t number =
+        (std::size_t{event.data[0]} << 16) | (std::size_t{event.data[1]} << 8) | event.data[2];
+    return std::span(sysexBytes)
+        .subspan(sysexStarts[number], sysexStarts[number + 1] - sysexStarts[number]);
 }
 
 MidiReading readMidiFile(std::span<const std::uint8_t> bytes) {

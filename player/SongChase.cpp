@@ -48,8 +48,7 @@ void controlChange(ChannelSetup& channel, Selection& selection, int number, int 
         case kDataEntryMsb:
         case kDataEntryLsb:
             if (const int parameter = selection.parameter(); parameter >= 0) {
-                (number == kDataEntryMsb ? channel.parameterMsb
-                                         : channel.parameterLsb)[parameter] =
+                (number == kDataEntryMsb ? channel.parameterMsb : channel.parameterLsb)[parameter] =
                     static_cast<std::int16_t>(value);
             }
             return;
@@ -61,12 +60,14 @@ void controlChange(ChannelSetup& channel, Selection& selection, int number, int 
             std::fill(std::begin(channel.heldVelocity), std::end(channel.heldVelocity), 0);
             return;
         case kResetControllers:
-            for (int reset : {1, 11, 64, 65, 66, 67}) channel.controllers[reset] = ChannelSetup::kUnset;
+            for (int reset : {1, 11, 64, 65, 66, 67})
+                channel.controllers[reset] = ChannelSetup::kUnset;
             channel.pitchBend = ChannelSetup::kUnset;
             channel.pressure = ChannelSetup::kUnset;
             return;
         default:
-            if (number < kAllSoundOff) channel.controllers[number] = static_cast<std::int16_t>(value);
+            if (number < kAllSoundOff)
+                channel.controllers[number] = static_cast<std::int16_t>(value);
             return;
     }
 }

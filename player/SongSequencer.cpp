@@ -75,7 +75,8 @@ void restoreChase(fluid_synth_t* synth, const MidiSong& song, const SongChase& c
             }
         }
         for (int parameter = 0; parameter < 6; ++parameter) {
-            if (!isSet(channel.parameterMsb[parameter]) && !isSet(channel.parameterLsb[parameter])) {
+            if (!isSet(channel.parameterMsb[parameter]) &&
+                !isSet(channel.parameterLsb[parameter])) {
                 continue;
             }
             fluid_synth_cc(synth, number, 101, 0);

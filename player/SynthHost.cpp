@@ -17,7 +17,6 @@ namespace player {
 
 namespace {
 
-
 constexpr int kSampleRate = kSongFrameRate;
 constexpr int kChannels = 2;
 // About 6 ms: the step at which a halt or a release takes hold. A block of the densest
@@ -161,8 +160,8 @@ void SynthHost::State::haltLocked(Song& song, std::unique_lock<std::mutex>& lock
     song.rendering = false;
     waitForRenderIdle(lock);
     const auto held = sinkOpen ? static_cast<std::int64_t>(sink->heldFrames()) : 0;
-    const std::int64_t heard = std::clamp<std::int64_t>(song.renderedFrames - held,
-                                                        song.resumeFrame, song.renderedFrames);
+    const std::int64_t heard =
+        std::clamp<std::int64_t>(song.renderedFrames - held, song.resumeFrame, song.renderedFrames);
     song.stoppedAt = heardSeconds(song, heard);
     // Once its end was heard the song starts over; before, it resumes at the frame heard.
     song.resumeFrame = heard >= std::int64_t(song.music.endFrame) ? 0 : heard;

@@ -261,7 +261,8 @@ double secondsBetween(Clock::time_point from, Clock::time_point to) {
 
 // Songs of one track at 480 ticks per quarter, as fast to write as the reader to read.
 Bytes oneTrackSong(const Bytes& events) {
-    Bytes file{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 480 >> 8, 480 & 0xff, 'M', 'T', 'r', 'k'};
+    Bytes file{'M', 'T', 'h', 'd',      0,          0,   0,   6,   0,
+               0,   0,   1,   480 >> 8, 480 & 0xff, 'M', 'T', 'r', 'k'};
     const auto size = std::uint32_t(events.size() + 4);
     for (int shift = 24; shift >= 0; shift -= 8) file.push_back(std::uint8_t(size >> shift));
     file.insert(file.end(), events.begin(), events.end());
@@ -283,8 +284,8 @@ Bytes programChangeFlood(int count) {
 Bytes programAndNoteFlood(int pairs) {
     Bytes events;
     for (int i = 0; i < pairs; ++i) {
-        events.insert(events.end(), {0, 0xc0, std::uint8_t(i % 128), 0, 0x90,
-                                     std::uint8_t(36 + i % 60), 100});
+        events.insert(events.end(),
+                      {0, 0xc0, std::uint8_t(i % 128), 0, 0x90, std::uint8_t(36 + i % 60), 100});
     }
     events.insert(events.end(), {0x83, 0x60, 0xb0, 123, 0});
     return oneTrackSong(events);
@@ -545,9 +546,10 @@ private slots:
         auto engine = factory.create();
         QVERIFY(engine);
         QVERIFY(engine->RenderFile(writeSong(
-            "delay.mid", midiSong({{960, noteOn(72)}, {1008, noteOff(72)}, {2880, noteOn(76)},
-                                   {2928, noteOff(76)}},
-                                  3360))));
+            "delay.mid",
+            midiSong(
+                {{960, noteOn(72)}, {1008, noteOff(72)}, {2880, noteOn(76)}, {2928, noteOff(76)}},
+                3360))));
         const double tolerance = kSanitized ? 0.06 : 0.03;
         const auto started = Clock::now();
         QVERIFY(engine->Run());
@@ -558,7 +560,8 @@ private slots:
         const auto first = timeline->firstLoud(started, kAudible);
         QVERIFY(first);
         QVERIFY2(qAbs(secondsBetween(started, *first) - 1.0) < tolerance,
-                 qPrintable(QString("first note heard after %1 s").arg(secondsBetween(started, *first))));
+                 qPrintable(
+                     QString("first note heard after %1 s").arg(secondsBetween(started, *first))));
         QVERIFY2(qAbs(position - secondsBetween(started, stopped)) < tolerance,
                  qPrintable(QString("stopped at %1 s after %2 s")
                                 .arg(position)
@@ -575,8 +578,8 @@ private slots:
                  qPrintable(QString("second note heard %1 s after the run, stopped at %2 s")
                                 .arg(secondsBetween(resumed, *second))
                                 .arg(position)));
-        QVERIFY(qAbs(engine->CurrentPosition() - (position + secondsBetween(resumed, Clock::now()))) <
-                tolerance);
+        QVERIFY(qAbs(engine->CurrentPosition() -
+                     (position + secondsBetween(resumed, Clock::now()))) < tolerance);
     }
 
     // A note held through a stop is struck again when the song runs on.
@@ -658,7 +661,8 @@ private slots:
         events.insert(events.end(), {0, 0x90, 60, 100});
         for (int i = 1; events.size() < 15'000'000 - 8; ++i) {
             // Note-ons by running status, each ending the note before by velocity 0.
-            events.insert(events.end(), {1, std::uint8_t(36 + i % 48), std::uint8_t(i % 2 ? 0 : 90)});
+            events.insert(events.end(),
+                          {1, std::uint8_t(36 + i % 48), std::uint8_t(i % 2 ? 0 : 90)});
         }
         const std::string path = writeSong("large.mid", oneTrackSong(events));
         events = Bytes();

@@ -82,7 +82,6 @@ QByteArray song(int format, int division, std::initializer_list<QByteArray> trac
     return bytes;
 }
 
-
 player::MidiReading read(const QByteArray& bytes) {
     return player::readMidiFile(
         {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())});
@@ -183,7 +182,7 @@ private slots:
     // that it sounds; what it refuses, and that the engine refuses it too.
     void playsWhatItReads_data() {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<double>("seconds");  // negative: refused
+        QTest::addColumn<double>("seconds");   // negative: refused
         QTest::addColumn<bool>("midoAgrees");  // false: mido reads the file otherwise
 
         const QByteArray eot = endOfTrack(0);
@@ -209,20 +208,20 @@ private slots:
             << 1.5 << true;
         QTest::newRow("running status across a meta event")
             << oneTrack({noteOn(0, 60), midiEvent(0, {0xFF, 0x01, 0x01, 'x'}),
-                         midiEvent(96, {60, 0}), midiEvent(0, {64, 100}),
-                         midiEvent(96, {64, 0}), eot})
+                         midiEvent(96, {60, 0}), midiEvent(0, {64, 100}), midiEvent(96, {64, 0}),
+                         eot})
             << 1.0 << true;
         // mido takes the data byte after sysex for more sysex.
         QTest::newRow("running status across sysex")
-            << oneTrack({noteOn(0, 60), midiEvent(0, {0xF0, 0x01, 0xF7}), midiEvent(96, {60, 0}),
-                         eot})
+            << oneTrack(
+                   {noteOn(0, 60), midiEvent(0, {0xF0, 0x01, 0xF7}), midiEvent(96, {60, 0}), eot})
             << 0.5 << true;
         QTest::newRow("stray active sensing (FE) between events")
             << oneTrack({noteOn(0, 60), midiEvent(48, {0xFE}), noteOff(48, 60), eot}) << 0.5
             << true;
         QTest::newRow("real-time byte keeps running status")
-            << oneTrack({noteOn(0, 60), midiEvent(48, {0xF8}), midiEvent(48, {60, 0}), eot})
-            << 0.5 << true;
+            << oneTrack({noteOn(0, 60), midiEvent(48, {0xF8}), midiEvent(48, {60, 0}), eot}) << 0.5
+            << true;
         QTest::newRow("system common messages with their data")
             << oneTrack({midiEvent(0, {0xF2, 0x10, 0x01}), midiEvent(0, {0xF1, 0x05}),
                          midiEvent(0, {0xF3, 0x02}), midiEvent(0, {0xF6}), events})
@@ -233,14 +232,11 @@ private slots:
         QTest::newRow("unknown chunk before the track")
             << header(0, 1, 96) + chunk("XFIH", raw({1, 2, 3})) + track({events}) << 0.5 << true;
         QTest::newRow("header longer than 6 bytes")
-            << chunk("MThd", raw({0, 0, 0, 1, 0, 96, 0xAB, 0xCD})) + track({events}) << 0.5
-            << true;
+            << chunk("MThd", raw({0, 0, 0, 1, 0, 96, 0xAB, 0xCD})) + track({events}) << 0.5 << true;
         QTest::newRow("track length one byte long at the end of the file")
-            << header(0, 1, 96) + "MTrk" + bigEndian(events.size() + 1, 4) + events << 0.5
-            << true;
+            << header(0, 1, 96) + "MTrk" + bigEndian(events.size() + 1, 4) + events << 0.5 << true;
         QTest::newRow("track length one byte short at the end of the file")
-            << header(0, 1, 96) + "MTrk" + bigEndian(events.size() - 1, 4) + events << 0.5
-            << true;
+            << header(0, 1, 96) + "MTrk" + bigEndian(events.size() - 1, 4) + events << 0.5 << true;
         QTest::newRow("F7 escape skipped")
             << oneTrack({midiEvent(0, {0xF7, 0x02, 0xF3, 0x01}), events}) << 0.5 << true;
         QTest::newRow("sysex split in packets skipped")
@@ -252,10 +248,11 @@ private slots:
             << song(0, 0xE728, {track({setTempo(0, 100000), noteOn(0, 60), noteOff(750, 60), eot})})
             << 0.75 << false;  // mido takes the division for ticks per quarter
         QTest::newRow("format 2: patterns one after the other")
-            << song(2, 96, {track({events}), track({noteOn(96, 64), noteOff(96, 64), eot})})
-            << 1.5 << true;
+            << song(2, 96, {track({events}), track({noteOn(96, 64), noteOff(96, 64), eot})}) << 1.5
+            << true;
         QByteArray manyTracks = header(1, 200, 96);
-        for (int i = 0; i < 200; ++i) manyTracks += track({noteOn(i, 40 + i % 40), noteOff(96, 40 + i % 40), eot});
+        for (int i = 0; i < 200; ++i)
+            manyTracks += track({noteOn(i, 40 + i % 40), noteOff(96, 40 + i % 40), eot});
         QTest::newRow("200 tracks") << manyTracks << (199 + 96) / 192.0 << true;
         QTest::newRow("no End of Track") << oneTrack({plainNotes()}) << 0.5 << true;
         QTest::newRow("zero tracks declared, one present")
@@ -365,8 +362,9 @@ private slots:
         for (const QString& name : names) {
             const auto reading = player::readMidiFileAt(songs.filePath(name).toStdString());
             QVERIFY2(reading.song, qPrintable(name + ": " + reading.refusal.c_str()));
-            QVERIFY2(reading.song->durationSeconds >= 60.0 && reading.song->durationSeconds <= 180.0,
-                     qPrintable(QString("%1 lasts %2 s").arg(name).arg(reading.song->durationSeconds)));
+            QVERIFY2(
+                reading.song->durationSeconds >= 60.0 && reading.song->durationSeconds <= 180.0,
+                qPrintable(QString("%1 lasts %2 s").arg(name).arg(reading.song->durationSeconds)));
             if (mido_) {
                 const std::optional<double> mido = midoLength(songs.filePath(name));
                 QVERIFY(mido);
@@ -404,12 +402,12 @@ private slots:
     void coalescesProgramChangesAndKeepsSysex() {
         QByteArray flood;
         for (int i = 0; i < 1000; ++i) flood += midiEvent(0, {0xC0, i % 128});
-        const auto reading = read(song(
-            0, 96,
-            {track({flood, midiEvent(0, {0xC1, 1}), midiEvent(0, {0xC0, 7}), noteOn(0, 60),
-                    midiEvent(0, {0xC0, 8}), midiEvent(0, {0xC0, 9}),
-                    midiEvent(0, {0xF0, 0x04, 0x7E, 0x7F, 0x09, 0xF7}), noteOff(96, 60),
-                    endOfTrack(0)})}));
+        const auto reading =
+            read(song(0, 96,
+                      {track({flood, midiEvent(0, {0xC1, 1}), midiEvent(0, {0xC0, 7}),
+                              noteOn(0, 60), midiEvent(0, {0xC0, 8}), midiEvent(0, {0xC0, 9}),
+                              midiEvent(0, {0xF0, 0x04, 0x7E, 0x7F, 0x09, 0xF7}), noteOff(96, 60),
+                              endOfTrack(0)})}));
         QVERIFY(reading.song);
         const player::MidiSong& song = *reading.song;
         QCOMPARE(song.events.size(), std::size_t(6));
