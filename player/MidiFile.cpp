@@ -429,14 +429,17 @@ MidiReading readMidiFile(std::span<const std::uint8_t> bytes) {
     while (!order.empty()) {
         const std::size_t track = order.top();
         order.pop();
-        const TrackEvent& event = *pending[track];
-        if (event.kind == EventKind::Channel) {
-            writer.addChannel(framesAt(clock.secondsAt(event.tick)), event.status, event.data[0],
-                              event.data[1]);
-        } else if (event.kind == EventKind::Sysex) {
-            writer.addSysex(framesAt(clock.secondsAt(event.tick)), event.sysex);
-        }
-        pending[track] = nextEvent(readers[track]);
+        // A track's events go straight in while they come before every other track's.
+        do {
+            const TrackEvent& event = *pending[track];
+            if (event.kind == EventKind::Channel) {
+                writer.addChannel(framesAt(clock.secondsAt(event.tick)), event.status,
+                                  event.data[0], event.data[1]);
+            } else if (event.kind == EventKind::Sysex) {
+                writer.addSysex(framesAt(clock.secondsAt(event.tick)), event.sysex);
+            }
+            pending[track] = nextEvent(readers[track]);
+        } while (pending[track] && (order.empty() || !later(track, order.top())));
         if (pending[track]) order.push(track);
     }
     writer.finish();
