@@ -44,8 +44,9 @@ expect_window
 
 start_recording "$E2E_DIR/quirky.raw"
 sleep 3
-click_music
+# Timed before the click: xdotool may return well after the program has reacted.
 clicked=$(date +%s.%N)
+click_music
 sleep 1
 caption=$(xprop -id "$WIN_ID" WM_NAME)
 [[ $caption == *"Horatell ["*"/Melodi_ett.Mid]"* ]] && pass "caption $caption" || fail "caption $caption"
