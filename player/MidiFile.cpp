@@ -95,27 +95,33 @@ int systemDataLength(std::uint8_t status) {
     }
 }
 
-enum class EventKind { Channel, Tempo, Sysex, Other, EndOfTrack };
+enum class EventKind : std::uint8_t { Channel, Tempo, Sysex, Other, EndOfTrack };
 
 struct TrackEvent {
     std::uint64_t tick = 0;
+    // Set Tempo: microseconds per quarter. Sysex: where its message (without F0 and the
+    // closing F7) starts in the file.
+    std::uint32_t value = 0;
+    std::uint32_t sysexLength = 0;
     EventKind kind = EventKind::Other;
     std::uint8_t status = 0;
     std::uint8_t data[2] = {0, 0};
-    std::uint32_t microsPerQuarter = 0;
-    std::span<const std::uint8_t> sysex;  // without F0 and the closing F7
 };
 
-// Walks the events of one track chunk.
+// Walks the events of one track chunk, holding the next one once read. Offsets into the
+// file keep it small: a file of 16 MB may hold a million tracks.
 struct TrackReader {
-    Cursor cursor;
+    std::uint32_t pos = 0;
+    std::uint32_t end = 0;
     std::uint64_t tick = 0;
     std::uint8_t runningStatus = 0;  // 0: none in effect
     bool ended = false;
+    bool hasNext = false;
+    TrackEvent next;
 };
 
-std::optional<TrackEvent> decodeEvent(TrackReader& track) {
-    Cursor& cursor = track.cursor;
+std::optional<TrackEvent> decodeEvent(std::span<const std::uint8_t> file, TrackReader& track) {
+    Cursor cursor{file.first(track.end), track.pos};
     auto delta = readVarLen(cursor);
     auto first = readByte(cursor);
     if (!delta || !first) return std::nullopt;
@@ -151,10 +157,9 @@ std::optional<TrackEvent> decodeEvent(TrackReader& track) {
             event.kind = EventKind::EndOfTrack;
         } else if (*type == 0x51 && *length == 3) {
             const auto& p = *payload;
-            event.microsPerQuarter =
-                (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+            event.value = (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
             // A tempo of zero would stop time; it is skipped like a tempo of the wrong length.
-            if (event.microsPerQuarter != 0) event.kind = EventKind::Tempo;
+            if (event.value != 0) event.kind = EventKind::Tempo;
         }
     } else if (status == 0xF0 || status == 0xF7) {
         auto length = readVarLen(cursor);
@@ -165,7 +170,8 @@ std::optional<TrackEvent> decodeEvent(TrackReader& track) {
         // packets are skipped.
         if (status == 0xF0 && !payload->empty() && payload->back() == 0xF7) {
             event.kind = EventKind::Sysex;
-            event.sysex = payload->first(payload->size() - 1);
+            event.value = static_cast<std::uint32_t>(payload->data() - file.data());
+            event.sysexLength = static_cast<std::uint32_t>(payload->size() - 1);
         }
     } else {
         const int length = systemDataLength(status);
@@ -175,17 +181,23 @@ std::optional<TrackEvent> decodeEvent(TrackReader& track) {
             if (!byte || *byte >= 0x80) return std::nullopt;
         }
     }
+    track.pos = static_cast<std::uint32_t>(cursor.pos);
     track.tick = event.tick;
     return event;
 }
 
-// The track's next event, End of Track included; nothing once the track has ended or an
-// event does not decode.
-std::optional<TrackEvent> nextEvent(TrackReader& track) {
-    if (track.ended) return std::nullopt;
-    std::optional<TrackEvent> event = decodeEvent(track);
+// Reads the track's next event, End of Track included; false once the track has ended or
+// an event does not decode.
+bool advance(std::span<const std::uint8_t> file, TrackReader& track) {
+    track.hasNext = false;
+    if (track.ended) return false;
+    std::optional<TrackEvent> event = decodeEvent(file, track);
     if (!event || event->kind == EventKind::EndOfTrack) track.ended = true;
-    return event;
+    if (event) {
+        track.next = *event;
+        track.hasNext = true;
+    }
+    return track.hasNext;
 }
 
 struct TempoChange {
@@ -349,7 +361,8 @@ MidiReading readMidiFile(std::span<const std::uint8_t> bytes) {
         return refuse("no ticks per quarter note");
     }
 
-    std::vector<std::span<const std::uint8_t>> tracks;
+    const std::span<const std::uint8_t> bytesRead = file.bytes;
+    std::vector<TrackReader> tracks;
     while (remaining(file) >= 8) {
         auto id = *readBytes(file, 4);
         const std::uint32_t length = *readBigEndian(file, 4);
@@ -357,7 +370,11 @@ MidiReading readMidiFile(std::span<const std::uint8_t> bytes) {
             std::size_t body = std::min<std::size_t>(length, remaining(file));
             // A track that stops a few bytes short of the end of the file reads on to it.
             if (remaining(file) - body < 8) body = remaining(file);
-            tracks.push_back(*readBytes(file, body));
+            TrackReader track;
+            track.pos = static_cast<std::uint32_t>(file.pos);
+            track.end = static_cast<std::uint32_t>(file.pos + body);
+            tracks.push_back(track);
+            readBytes(file, body);
         } else if (std::any_of(id.begin(), id.end(), [](std::uint8_t c) { return c >= 0x80; }) ||
                    !readBytes(file, length)) {
             break;  // not a chunk header, or a chunk past the end: nothing more to read
@@ -372,28 +389,28 @@ MidiReading readMidiFile(std::span<const std::uint8_t> bytes) {
 
     // First pass: the tempo map, where each track starts, and how much to hold.
     std::vector<TempoChange> tempoChanges;
-    std::vector<std::uint64_t> trackStarts;
     std::size_t storedEvents = 0;
     std::size_t sysexCount = 0;
     std::size_t sysexBytes = 0;
     std::uint64_t patternStart = 0;
-    for (std::span<const std::uint8_t> body : tracks) {
-        trackStarts.push_back(patternStart);
-        TrackReader reader{Cursor{body}, patternStart};
-        while (auto event = nextEvent(reader)) {
-            song.lastTick = std::max(song.lastTick, event->tick);
-            switch (event->kind) {
+    for (TrackReader& track : tracks) {
+        track.tick = patternStart;
+        TrackReader reader = track;
+        while (advance(bytesRead, reader)) {
+            const TrackEvent& event = reader.next;
+            song.lastTick = std::max(song.lastTick, event.tick);
+            switch (event.kind) {
                 case EventKind::Channel:
                     ++storedEvents;
-                    if ((event->status & 0xF0) == 0x90 && event->data[1] != 0) ++song.noteOnCount;
+                    if ((event.status & 0xF0) == 0x90 && event.data[1] != 0) ++song.noteOnCount;
                     break;
                 case EventKind::Tempo:
-                    tempoChanges.push_back({event->tick, event->microsPerQuarter});
+                    tempoChanges.push_back({event.tick, event.value});
                     break;
                 case EventKind::Sysex:
                     ++storedEvents;
                     ++sysexCount;
-                    sysexBytes += event->sysex.size();
+                    sysexBytes += event.sysexLength;
                     break;
                 default:
                     break;
@@ -412,35 +429,30 @@ MidiReading readMidiFile(std::span<const std::uint8_t> bytes) {
     song.events.reserve(storedEvents + kMaxSongFrames / std::numeric_limits<std::uint32_t>::max());
     song.sysexStarts.reserve(sysexCount + 1);
     song.sysexBytes.reserve(sysexBytes);
-    std::vector<TrackReader> readers;
-    std::vector<std::optional<TrackEvent>> pending;
-    for (std::size_t i = 0; i < tracks.size(); ++i) {
-        readers.push_back({Cursor{tracks[i]}, trackStarts[i]});
-        pending.push_back(nextEvent(readers.back()));
-    }
-    const auto later = [&pending](std::size_t a, std::size_t b) {
-        return std::pair(pending[a]->tick, a) > std::pair(pending[b]->tick, b);
+    const auto later = [&tracks](std::uint32_t a, std::uint32_t b) {
+        return std::pair(tracks[a].next.tick, a) > std::pair(tracks[b].next.tick, b);
     };
-    std::priority_queue<std::size_t, std::vector<std::size_t>, decltype(later)> order(later);
-    for (std::size_t i = 0; i < tracks.size(); ++i) {
-        if (pending[i]) order.push(i);
+    std::priority_queue<std::uint32_t, std::vector<std::uint32_t>, decltype(later)> order(later);
+    for (std::uint32_t i = 0; i < tracks.size(); ++i) {
+        if (advance(bytesRead, tracks[i])) order.push(i);
     }
     EventListWriter writer(song);
     while (!order.empty()) {
-        const std::size_t track = order.top();
+        const std::uint32_t index = order.top();
         order.pop();
+        TrackReader& track = tracks[index];
         // A track's events go straight in while they come before every other track's.
         do {
-            const TrackEvent& event = *pending[track];
+            const TrackEvent& event = track.next;
             if (event.kind == EventKind::Channel) {
                 writer.addChannel(framesAt(clock.secondsAt(event.tick)), event.status,
                                   event.data[0], event.data[1]);
             } else if (event.kind == EventKind::Sysex) {
-                writer.addSysex(framesAt(clock.secondsAt(event.tick)), event.sysex);
+                writer.addSysex(framesAt(clock.secondsAt(event.tick)),
+                                bytesRead.subspan(event.value, event.sysexLength));
             }
-            pending[track] = nextEvent(readers[track]);
-        } while (pending[track] && (order.empty() || !later(track, order.top())));
-        if (pending[track]) order.push(track);
+        } while (advance(bytesRead, track) && (order.empty() || !later(index, order.top())));
+        if (track.hasNext) order.push(index);
     }
     writer.finish();
     song.durationSeconds = clock.secondsAt(song.lastTick);
