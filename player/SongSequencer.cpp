@@ -12,9 +12,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The most time one render call spends handing events to the synth. A program change
-// costs some 0.4 ms where samples load on demand; 50,000 of them at one tick would
-// otherwise hold the render thread, and whoever waits for it, for 20 s.
+// The most time one render call spends handing events to the synth before it returns
+// what it has rendered. A program change costs some 0.4 ms where samples load on demand;
+// 50,000 of them at one tick would otherwise hold the render thread, and whoever waits
+// for it, for 20 s.
 constexpr auto kDispatchBudget = std::chrono::milliseconds(3);
 // After the last event, notes ring out for at most this long; silence follows.
 constexpr std::uint64_t kMaxRingFrames = 3 * kSongFrameRate;
@@ -136,21 +137,28 @@ void SongSequencer::setUp(std::uint64_t frame) {
     rungOut_ = false;
 }
 
-void SongSequencer::render(std::span<std::int16_t> stereo) {
+std::size_t SongSequencer::render(std::span<std::int16_t> stereo) {
     const std::vector<SongEvent>& events = song_.events;
     const std::uint64_t frames = stereo.size() / 2;
     const auto deadline = Clock::now() + kDispatchBudget;
-    bool overBudget = false;
     std::uint64_t done = 0;
     while (done < frames) {
-        while (!overBudget && nextEvent_ < events.size() && nextEventFrame_ <= rendered_ + done) {
+        const auto due = [&] {
+            return nextEvent_ < events.size() && nextEventFrame_ <= rendered_ + done;
+        };
+        while (due()) {
             dispatch(synth_, song_, events[nextEvent_]);
             if (++nextEvent_ < events.size()) nextEventFrame_ += events[nextEvent_].waitFrames;
-            overBudget = Clock::now() >= deadline;
+            // Out of time with events still due: the frames so far go out now and the rest
+            // follows in the next call, so that no event ever sounds late in the song.
+            if (Clock::now() >= deadline && due()) {
+                finishRender(done);
+                return done;
+            }
         }
         std::uint64_t until = frames;
-        if (!overBudget && nextEvent_ < events.size()) {
-            until = std::clamp<std::uint64_t>(nextEventFrame_ - rendered_, done + 1, frames);
+        if (nextEvent_ < events.size()) {
+            until = std::min<std::uint64_t>(nextEventFrame_ - rendered_, frames);
         }
         std::int16_t* at = stereo.data() + done * 2;
         const int count = int(until - done);
@@ -161,8 +169,13 @@ void SongSequencer::render(std::span<std::int16_t> stereo) {
         }
         done = until;
     }
+    finishRender(done);
+    return done;
+}
+
+void SongSequencer::finishRender(std::uint64_t frames) {
     rendered_ += frames;
-    if (!rungOut_ && nextEvent_ >= events.size() && rendered_ >= song_.endFrame &&
+    if (!rungOut_ && nextEvent_ >= song_.events.size() && rendered_ >= song_.endFrame &&
         (fluid_synth_get_active_voice_count(synth_) == 0 ||
          rendered_ >= song_.endFrame + kMaxRingFrames)) {
         rungOut_ = true;

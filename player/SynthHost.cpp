@@ -185,8 +185,8 @@ void SynthHost::State::renderLoop() {
             song->sequencer.setUp(std::uint64_t(song->resumeFrame));
             song->needsSetup = false;
         }
-        song->sequencer.render(block);
-        if (!sink->write(block)) {
+        const std::size_t frames = song->sequencer.render(block);
+        if (frames > 0 && !sink->write(std::span(block).first(frames * kChannels))) {
             qCDebug(horatellLog) << "the sound device failed: the song plays on unheard";
             sink->close();
             sink = std::make_unique<sound::SilentPcmSink>();
@@ -194,7 +194,7 @@ void SynthHost::State::renderLoop() {
         }
         const auto held = static_cast<std::int64_t>(sink->heldFrames());
         lock.lock();
-        song->renderedFrames += kBlockFrames;
+        song->renderedFrames += std::int64_t(frames);
         song->heardFrames = std::max(song->resumeFrame, song->renderedFrames - held);
         busy = false;
     }

@@ -66,8 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::int16_t> block(64 * 2);  // short blocks: many inputs a second
     for (const std::uint64_t start : {std::uint64_t{0}, song.endFrame / 2}) {
         sequencer.setUp(start);
-        for (int i = 0; i < 4; ++i) sequencer.render(block);
-        if (sequencer.renderedFrames() != start + 4 * 64) __builtin_trap();
+        std::uint64_t rendered = 0;
+        for (int i = 0; i < 4; ++i) rendered += sequencer.render(block);
+        if (sequencer.renderedFrames() != start + rendered || rendered > 4 * 64) __builtin_trap();
     }
     return 0;
 }
