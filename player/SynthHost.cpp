@@ -186,7 +186,10 @@ void SynthHost::State::renderLoop() {
             song->needsSetup = false;
         }
         const std::size_t frames = song->sequencer.render(block);
-        if (frames > 0 && !sink->write(std::span(block).first(frames * kChannels))) {
+        if (frames == 0) {
+            // A flood of events with nothing rendered yet: the program's thread gets its turn.
+            std::this_thread::yield();
+        } else if (!sink->write(std::span(block).first(frames * kChannels))) {
             qCDebug(horatellLog) << "the sound device failed: the song plays on unheard";
             sink->close();
             sink = std::make_unique<sound::SilentPcmSink>();

@@ -299,11 +299,12 @@ Bytes noteFlood(int count) {
     return oneTrackSong(events);
 }
 
-// At one tick: General MIDI System On messages, each a reset of the synth.
+// At one tick: General MIDI System On and Off in turn, each a reset of the synth (none of
+// them the same as the one before, so none is dropped).
 Bytes sysexFlood(int count) {
     Bytes events;
     for (int i = 0; i < count; ++i) {
-        events.insert(events.end(), {0, 0xf0, 5, 0x7e, 0x7f, 0x09, 0x01, 0xf7});
+        events.insert(events.end(), {0, 0xf0, 5, 0x7e, 0x7f, 0x09, std::uint8_t(1 + i % 2), 0xf7});
     }
     events.insert(events.end(), {0, 0x90, 60, 100, 0x83, 0x60, 0x80, 60, 0});
     return oneTrackSong(events);

@@ -423,6 +423,28 @@ private slots:
         QCOMPARE(song.events[5].waitFrames, std::uint32_t(22050));
     }
 
+    // Resets in a row at one tick leave the last; a different message between keeps both.
+    void coalescesResetFloods() {
+        QByteArray flood;
+        for (int i = 0; i < 500; ++i)
+            flood += midiEvent(0, {0xF0, 0x05, 0x7E, 0x7F, 0x09, 1 + i % 2, 0xF7});
+        const QByteArray tuning = midiEvent(0, {0xF0, 0x04, 0x7F, 0x7F, 0x08, 0xF7});
+        const auto reading = read(
+            song(0, 96,
+                 {track({flood, tuning, midiEvent(0, {0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7}),
+                         noteOn(0, 60), noteOff(96, 60), endOfTrack(0)})}));
+        QVERIFY(reading.song);
+        const player::MidiSong& song = *reading.song;
+        QCOMPARE(song.events.size(), std::size_t(5));
+        const auto bytes = [&song](std::size_t index) {
+            const auto message = song.sysex(song.events[index]);
+            return std::vector<int>(message.begin(), message.end());
+        };
+        QVERIFY((bytes(0) == std::vector<int>{0x7E, 0x7F, 0x09, 0x02}));  // the last of the flood
+        QVERIFY((bytes(1) == std::vector<int>{0x7F, 0x7F, 0x08}));
+        QVERIFY((bytes(2) == std::vector<int>{0x7E, 0x7F, 0x09, 0x01}));
+    }
+
     // A gap longer than a wait can hold becomes pauses; times stop at the frame limit.
     void longGapsBecomePauses() {
         const auto reading = read(song(0, 1,
