@@ -19,10 +19,10 @@ namespace {
 
 constexpr int kSampleRate = kSongFrameRate;
 constexpr int kChannels = 2;
-// About 6 ms: the step at which a halt or a release takes hold. A block of the densest
-// music (every voice of the synth sounding) takes some 10 ms to render, and a halt waits
-// for the block under way.
-constexpr int kBlockFrames = 256;
+// About 12 ms: the step at which a halt or a release takes hold, since a halt waits for
+// the block under way. Smaller blocks cost a later song's first sound some 15 ms more
+// through the sound server (more writes and delay queries to fill its buffer).
+constexpr int kBlockFrames = 512;
 
 double secondsOf(std::int64_t frames) {
     return double(frames) / kSampleRate;

@@ -517,7 +517,7 @@ private slots:
         wait(500ms);
         QCOMPARE(tally_->openCount(), std::size_t(2));
         const std::vector<int> peaks = tally_->peaks(1);
-        const std::size_t silentBlocks = 0.4 * 44100 / 256;  // the host renders 256 frames a block
+        const std::size_t silentBlocks = 0.4 * 44100 / 512;  // the host renders 512 frames a block
         QVERIFY(peaks.size() > silentBlocks);
         QVERIFY(std::all_of(peaks.begin(), peaks.begin() + silentBlocks,
                             [](int peak) { return peak < kInaudible; }));
