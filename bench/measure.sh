@@ -85,7 +85,7 @@ row() {
         if (a ~ /^[0-9.]+$/ && b ~ /^[0-9.]+$/ && b > 0) printf "%.2f", a / b; else print "n/a" }')
     case $target in
         -) met="report" ;;
-        "<="*" ms") met=$(awk -v a="$value" -v t="${target//[^0-9]/}" 'BEGIN {
+        "<="*" ms" | "<="*" MB") met=$(awk -v a="$value" -v t="${target//[^0-9]/}" 'BEGIN {
                 if (a !~ /^[0-9.]+$/) print "n/a"; else print (a <= t ? "yes" : "NO") }') ;;
         *) met=$(awk -v r="$ratio" -v t="$target" 'BEGIN {
                 if (r == "n/a") print "n/a"; else print (r <= t ? "yes" : "NO") }')

@@ -41,8 +41,9 @@ fi
 
 # ---- Build ----------------------------------------------------------------------------
 log "building in $BUILD (Release)"
-cmake -S "$root" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null || exit 1
-cmake --build "$BUILD" -j "$(nproc)" --target horatell >/dev/null || exit 1
+cmake -S "$root" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null || exit 1
+# The engine's test measures the player's limits (dense files, a 15 MB song) in Release too.
+cmake --build "$BUILD" -j "$(nproc)" --target horatell test_fluidsynth_engine >/dev/null || exit 1
 cmake -S "$here" -B "$BUILD/bench-tools" -DCMAKE_BUILD_TYPE=Release -DHORATELL_BUILD="$BUILD" \
     >/dev/null || exit 1
 cmake --build "$BUILD/bench-tools" -j "$(nproc)" >/dev/null || exit 1
@@ -141,6 +142,15 @@ QT_QPA_PLATFORM=offscreen "$MICRO" --benchmark_repetitions=$((QUICK == 1 ? 1 : 3
     --benchmark_min_time=$((QUICK == 1 ? 0 : 1)).2 --benchmark_format=json \
     >"$micro_json" 2>/dev/null || log "micro-benchmarks failed"
 
+# ---- The player's limits: the engine test's own measurements ---------------------------
+log "player limits"
+engine_log="$E2E_DIR/engine.txt"
+QT_QPA_PLATFORM=offscreen HORATELL_TEST_DATA="$root/tests" "$BUILD/tests/test_fluidsynth_engine" \
+    denseFilesKeepEveryCallShort largeSongMemory >"$engine_log" 2>&1 || log "engine test failed"
+longest_call=$(awk -F'longest call: ' '/longest call/ { split($2, a, ", "); sub(/ ms.*/, "", a[2])
+    if (a[2] + 0 > max) { max = a[2] + 0; what = a[1] } } END { printf "%.1f %s", max, what }' "$engine_log")
+large_song_kb=$(sed -n 's/.*a 15 MB song adds \([0-9]*\) kB.*/\1/p' "$engine_log")
+
 # ---- The table ------------------------------------------------------------------------
 table="$BUILD/bench-table.md"
 {
@@ -157,17 +167,21 @@ table="$BUILD/bench-table.md"
     row "peak memory idle, VmHWM (MB)" "$(mb "$(median "${idle_mem_h[@]}")")" "minimal Qt clock" \
         "$(mb "$(median "${idle_mem_q[@]}")")" 1.5 "xclock: $(mb "$(median "${idle_mem_x[@]}")") MB"
     row "CPU while a song plays, ${MUSIC_S} s from the click (ms)" "$(median "${song_cpu_h[@]}")" \
-        "fluidsynth CLI" "$(median "${song_cpu_f[@]}")" 1.3 \
+        "fluidsynth CLI" "$(median "${song_cpu_f[@]}")" 0.5 \
         "the peer from its start; runs: ${song_cpu_h[*]} / ${song_cpu_f[*]}"
     row "CPU while a song plays, s 5 to ${MUSIC_S} (ms)" "$(median "${song_steady_h[@]}")" \
         "fluidsynth CLI" "$(median "${song_steady_f[@]}")" - "load excluded"
     row "peak memory while a song plays (MB)" "$(mb "$(median "${song_mem_h[@]}")")" \
-        "fluidsynth CLI" "$(mb "$(median "${song_mem_f[@]}")")" 1.5 ""
+        "fluidsynth CLI" "$(mb "$(median "${song_mem_f[@]}")")" 0.5 ""
     row "click to first sound, first song (ms)" "$(median "${first_h[@]}")" \
         "fluidsynth start to first sound" "$(median "${first_f[@]}")" - \
         "runs: ${first_h[*]} / ${first_f[*]}"
     row "click to first sound, later song (ms)" "$(median "${later_h[@]}")" \
-        "fluidsynth start to first sound" "$(median "${first_f[@]}")" "<=150 ms" \
+        "fluidsynth start to first sound" "$(median "${first_f[@]}")" "<=40 ms" \
         "runs: ${later_h[*]}"
+    row "dense files: longest engine call (ms)" "${longest_call%% *}" "-" "-" "<=50 ms" \
+        "${longest_call#* }; 50,000 program changes, 100,000 notes or 20,000 resets at one tick"
+    row "15 MB song: resident size added while it plays (MB)" "$(mb "${large_song_kb:-0}")" "-" "-" \
+        "<=80 MB" "some 5 million events, by the engine test"
     micro_rows "$micro_json"
 } | tee "$table"

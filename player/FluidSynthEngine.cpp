@@ -1,24 +1,11 @@
 #include "FluidSynthEngine.h"
 
-#include <cstdint>
-#include <fstream>
-#include <optional>
-#include <vector>
-
+#include "Logging.h"
 #include "MidiFile.h"
 #include "RegularFile.h"
 #include "SynthHost.h"
 
 namespace player {
-
-namespace {
-
-// The whole file, or nothing when it cannot be read or is too large to be a song.
-std::optional<std::vector<std::uint8_t>> readSmallFile(const std::string& path) {
-    return toolkit::readRegularFile(path, kMaxMidiFileBytes);
-}
-
-}  // namespace
 
 FluidSynthEngine::FluidSynthEngine(std::shared_ptr<SynthHost> host) : host_(std::move(host)) {}
 
@@ -36,21 +23,18 @@ void FluidSynthEngine::forgetSong() {
 
 bool FluidSynthEngine::RenderFile(const std::string& path) {
     forgetSong();
-    // FluidSynth accepts nearly anything and then plays nothing, so the program's own
-    // reader decides; the synth gets exactly the bytes that were checked.
-    const std::optional<std::vector<std::uint8_t>> bytes = readSmallFile(path);
-    if (!bytes) {
+    // What the reader makes of the file is exactly what the synth plays.
+    MidiReading reading = readMidiFileAt(path);
+    if (!reading.song) {
+        qCDebug(horatellLog) << "song refused:" << path.c_str() << "-" << reading.refusal.c_str();
         return false;
     }
-    const std::optional<MidiFileInfo> info = readMidiFile(*bytes);
-    if (!info) {
-        return false;
-    }
-    song_ = host_->load(*bytes);
+    const double duration = reading.song->durationSeconds;
+    song_ = host_->load(std::move(*reading.song));
     if (song_ == 0) {
         return false;
     }
-    duration_ = info->durationSeconds;
+    duration_ = duration;
     return true;
 }
 

@@ -9,9 +9,9 @@ namespace player {
 
 class SynthHost;
 
-// A MIDI song played by FluidSynth on the host's shared synthesizer. The song's length
-// comes from the program's own MIDI reader, which also decides what is playable; the
-// position is what has been heard, counted in rendered frames.
+// A MIDI song played on the host's shared synthesizer. The program's own MIDI reader
+// decides what is playable and makes the events the host's sequencer plays; the length is
+// the time of the last event, the position what has been heard, counted in frames.
 class FluidSynthEngine : public MediaEngine {
 public:
     explicit FluidSynthEngine(std::shared_ptr<SynthHost> host);

@@ -5,42 +5,79 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace player {
 
-// What the program needs to know of a Standard MIDI File.
-struct MidiFileInfo {
-    int format = 0;  // 0 or 1
-    int trackCount = 0;
-    int ticksPerQuarter = 0;        // from the header's division
-    std::uint64_t lastTick = 0;     // tick of the last event (end of track included)
-    double durationSeconds = 0.0;   // time of the last event, from the tempo map
-    std::uint64_t noteOnCount = 0;  // note-ons with a non-zero velocity, over all tracks
+// The frame rate the event times are counted in; the synthesizer renders at this rate.
+inline constexpr int kSongFrameRate = 44100;
+
+// One event of a song as the synthesizer takes it, in eight bytes.
+struct SongEvent {
+    // Frames since the event before (or since the song's beginning).
+    std::uint32_t waitFrames = 0;
+    // A channel message's status byte (0x80..0xEF); kSysexStatus for a system exclusive
+    // message, whose number in MidiSong's sysex list is data[0..2] (high byte first);
+    // kPauseStatus for nothing but time, where a gap is longer than waitFrames can hold.
+    std::uint8_t status = 0;
+    std::uint8_t data[3] = {0, 0, 0};
+};
+static_assert(sizeof(SongEvent) == 8);
+
+inline constexpr std::uint8_t kSysexStatus = 0xF0;
+inline constexpr std::uint8_t kPauseStatus = 0x00;
+
+// A song as the sequencer plays it: every event of every track in time order, with times
+// in frames from the tempo map.
+struct MidiSong {
+    int format = 0;      // as the header says: 0, 1 or 2 (2 plays its tracks one after another)
+    int trackCount = 0;  // track chunks read
+    bool smpteDivision = false;
+    std::uint64_t lastTick = 0;     // tick of the last event of any kind (End of Track too)
+    double durationSeconds = 0.0;   // time of the last event
+    std::uint64_t endFrame = 0;     // the same in frames
+    std::uint64_t noteOnCount = 0;  // note-ons with a non-zero velocity
+    std::vector<SongEvent> events;
+    // System exclusive messages without their F0 and F7: message i spans the bytes
+    // sysexBytes[sysexStarts[i] .. sysexStarts[i + 1]).
+    std::vector<std::uint32_t> sysexStarts;
+    std::vector<std::uint8_t> sysexBytes;
+
+    std::span<const std::uint8_t> sysex(const SongEvent& event) const;
 };
 
-// Larger files are not songs; readMidiFileAt refuses them without reading them.
-inline constexpr std::size_t kMaxMidiFileBytes = 16 * 1024 * 1024;
-// More events than this (End of Track included, over all tracks) and the file is refused.
-inline constexpr std::uint64_t kMaxMidiEvents = 10'000'000;
+// A song, or why there is none.
+struct MidiReading {
+    std::optional<MidiSong> song;
+    std::string refusal;
+};
 
-// Reads a Standard MIDI File (formats 0 and 1, running status, meta and sysex events),
-// checking bounds on every read. Nothing for a file that is empty, truncated, not MIDI
-// or otherwise malformed.
-//
-// What counts as malformed, where files in the wild vary:
-// - The header chunk may be longer than 6 bytes; the rest is skipped. The division must
-//   be ticks per quarter note: SMPTE time code is refused, as the synthesizer cannot play it.
-// - Chunks of unknown type before or between the tracks are skipped (their type must be
-//   ASCII); exactly the declared number of tracks must follow, anything after them is ignored.
-// - A track ends at its End of Track event; bytes after it inside the chunk are ignored.
-//   A track without End of Track is accepted only when its last event ends exactly at the
-//   end of its chunk; an event running past the chunk is refused.
-// - Meta and sysex events cancel running status, so a data byte right after one is refused.
-// - Set Tempo must carry 3 bytes and a non-zero tempo; End of Track, SMPTE Offset, Time
-//   Signature and Key Signature must have their fixed lengths (0, 5, 4, 2).
-// Time and memory grow linearly with the input (tempo changes spread over several tracks
-// add a sort).
-std::optional<MidiFileInfo> readMidiFile(std::span<const std::uint8_t> bytes);
-std::optional<MidiFileInfo> readMidiFileAt(const std::string& path);
+// Larger files are not songs.
+inline constexpr std::size_t kMaxMidiFileBytes = 16 * 1024 * 1024;
+// Event times are held to this many frames (some 790 years), so that frame counts never
+// overflow however slow the tempo map.
+inline constexpr std::uint64_t kMaxSongFrames = std::uint64_t{1} << 40;
+
+// Reads a Standard MIDI File into a song, checking bounds on every read. It plays what can
+// be played, as files in the wild need, and refuses only a file without a valid header,
+// without any note, or larger than kMaxMidiFileBytes:
+// - The header chunk may be longer than 6 bytes. Formats 0, 1 and 2; a format 0 file with
+//   several tracks plays them together like format 1; format 2 plays one track after the
+//   other. The division is ticks per quarter note or SMPTE frames times ticks per frame.
+// - Every track chunk present is read, whatever the header declares; chunks of other types
+//   are skipped. A track chunk whose length runs past the end of the file is read up to
+//   the end; one that stops short of the file's last few bytes may read on through them.
+// - Running status carries across meta and system exclusive events. System common and
+//   real-time messages of a known length are skipped. F7 escapes are skipped, as is a
+//   system exclusive message that does not end in F7.
+// - A track ends at End of Track, at its chunk's end, or at the first event that does not
+//   decode; everything before plays.
+// - Meta events of the wrong length (a tempo of other than 3 bytes or of 0) are skipped.
+// - At one frame, a program change, channel pressure or pitch bend right after one of its
+//   kind on the same channel takes its place, as does a system exclusive message right
+//   after the same one or a reset right after a reset: floods cost one event.
+// Time and memory grow linearly with the input; tracks merge in n log(tracks).
+MidiReading readMidiFile(std::span<const std::uint8_t> bytes);
+MidiReading readMidiFileAt(const std::string& path);
 
 }  // namespace player

@@ -7,6 +7,8 @@
 
 #include "RegularFile.h"
 
+#include "Logging.h"
+
 namespace player {
 
 namespace {
@@ -55,6 +57,8 @@ std::vector<std::string> soundFontCandidates(const std::string& programFolder,
     for (const fs::path& path : own) {
         if (beginsAsSoundFont(path)) {
             candidates.push_back(path.string());
+        } else {
+            qCDebug(horatellLog) << "not a soundfont, passed over:" << path.c_str();
         }
     }
     for (const std::string& path : systemFonts) {

@@ -3,71 +3,67 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
-#include <chrono>
 #include <condition_variable>
-#include <deque>
 #include <map>
 #include <mutex>
 #include <thread>
 
+#include "Logging.h"
 #include "SilentPcmSink.h"
+#include "SongSequencer.h"
 #include "SoundFontChoice.h"
 
 namespace player {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-constexpr int kSampleRate = 44100;
+constexpr int kSampleRate = kSongFrameRate;
 constexpr int kChannels = 2;
-// About 12 ms: the step at which a halt or a release takes hold.
+// About 12 ms: the step at which a halt or a release takes hold, since a halt waits for
+// the block under way. Smaller blocks cost a later song's first sound some 15 ms more
+// through the sound server (more writes and delay queries to fill its buffer).
 constexpr int kBlockFrames = 512;
-// Far more blocks than the output ever holds.
-constexpr std::size_t kMarksKept = 64;
 
 double secondsOf(std::int64_t frames) {
     return double(frames) / kSampleRate;
 }
 
-enum class Phase {
-    Stopped,
-    Rendering,
-    Overtime,  // every event has been heard; the position runs on by the clock
-};
-
-// Where a song's player stood after a rendered block. A halt puts the player back to
-// the last block that was heard, not the last one rendered ahead into the output.
-struct Mark {
-    std::int64_t frames = 0;
-    int tick = 0;
-};
-
 struct Song {
-    std::vector<std::uint8_t> bytes;
-    fluid_player_t* player = nullptr;
-    Phase phase = Phase::Stopped;
-    bool playedOut = false;  // the player has finished: the next start begins again
+    Song(fluid_synth_t* synth, MidiSong song) : music(std::move(song)), sequencer(synth, music) {}
+
+    MidiSong music;
+    SongSequencer sequencer;  // used by the render thread only
+    bool rendering = false;
+    // The synth must be set up for `resumeFrame` before the next block: the song has not
+    // played since it was loaded or halted.
+    bool needsSetup = true;
+    std::int64_t resumeFrame = 0;
     std::int64_t renderedFrames = 0;
     std::int64_t heardFrames = 0;
-    std::deque<Mark> marks{Mark{}};
     double stoppedAt = 0.0;
-    double overtimeFrom = 0.0;
-    Clock::time_point overtimeStart;
 };
 
-double overtimePosition(const Song& song) {
-    return song.overtimeFrom +
-           std::chrono::duration<double>(Clock::now() - song.overtimeStart).count();
+// Seconds heard; once the end is heard, never short of the duration, which is exact
+// where frames are rounded.
+double heardSeconds(const Song& song, std::int64_t frames) {
+    const double seconds = secondsOf(frames);
+    return frames >= std::int64_t(song.music.endFrame)
+               ? std::max(seconds, song.music.durationSeconds)
+               : seconds;
 }
 
-// FluidSynth writes its complaints (about files it is given, among others) to stderr.
-// The hook is process-wide, so it is set once.
-void silenceFluidSynthLog() {
+// FluidSynth's messages (about soundfonts, mostly) go to the program's logging category,
+// where they are quiet unless asked for. The hook is process-wide, so it is set once.
+void routeFluidSynthLog() {
     static std::once_flag once;
     std::call_once(once, [] {
         for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) {
-            fluid_set_log_function(level, nullptr, nullptr);
+            fluid_set_log_function(
+                level,
+                [](int, const char* message, void*) {
+                    qCDebug(horatellLog) << "FluidSynth:" << message;
+                },
+                nullptr);
         }
     });
 }
@@ -76,13 +72,9 @@ void silenceFluidSynthLog() {
 
 struct SynthHost::State {
     fluid_settings_t* settings = nullptr;
-    fluid_synth_t* synth = nullptr;
+    fluid_synth_t* synth = nullptr;  // touched only by the render thread once it runs
     std::string soundFont;
     sound::PcmSinkFactory output;
-
-    // Serialises every call into the synth and its players: FluidSynth forbids making or
-    // deleting a player while the synth renders. Taken after `control`, never before it.
-    std::mutex synthLock;
 
     // Guards the songs, the stage and the output between the program's thread and the
     // render thread. The program's thread touches the output only while the render
@@ -101,7 +93,8 @@ struct SynthHost::State {
 
     ~State();
     Song* find(int number) const;
-    fluid_player_t* newPlayer(const std::vector<std::uint8_t>& bytes);
+    // Waits until the render thread is between blocks: it holds nothing of a song then.
+    void waitForRenderIdle(std::unique_lock<std::mutex>& lock);
     bool openOutput();
     void closeOutput();
     void haltLocked(Song& song, std::unique_lock<std::mutex>& lock);
@@ -118,9 +111,6 @@ SynthHost::State::~State() {
         renderer.join();
     }
     closeOutput();
-    for (auto& [number, song] : songs) {
-        delete_fluid_player(song->player);
-    }
     if (synth != nullptr) {
         delete_fluid_synth(synth);
     }
@@ -134,14 +124,8 @@ Song* SynthHost::State::find(int number) const {
     return it == songs.end() ? nullptr : it->second.get();
 }
 
-fluid_player_t* SynthHost::State::newPlayer(const std::vector<std::uint8_t>& bytes) {
-    std::lock_guard guard(synthLock);
-    fluid_player_t* player = new_fluid_player(synth);
-    if (player != nullptr && fluid_player_add_mem(player, bytes.data(), bytes.size()) != FLUID_OK) {
-        delete_fluid_player(player);
-        player = nullptr;
-    }
-    return player;
+void SynthHost::State::waitForRenderIdle(std::unique_lock<std::mutex>& lock) {
+    idle.wait(lock, [this] { return !busy; });
 }
 
 bool SynthHost::State::openOutput() {
@@ -150,7 +134,7 @@ bool SynthHost::State::openOutput() {
     }
     sink = output ? output() : nullptr;
     if (!sink || !sink->open(kSampleRate, kChannels)) {
-        // No device: the song still plays, unheard, in real time.
+        qCDebug(horatellLog) << "no sound device for music: the song plays unheard";
         sink = std::make_unique<sound::SilentPcmSink>();
         if (!sink->open(kSampleRate, kChannels)) {
             sink.reset();
@@ -170,49 +154,26 @@ void SynthHost::State::closeOutput() {
 }
 
 void SynthHost::State::haltLocked(Song& song, std::unique_lock<std::mutex>& lock) {
-    const Phase was = song.phase;
-    if (was == Phase::Stopped) {
+    if (!song.rendering) {
         return;
     }
-    song.phase = Phase::Stopped;
-    idle.wait(lock, [this] { return !busy; });
-    if (was == Phase::Overtime) {
-        song.stoppedAt = overtimePosition(song);
-    } else {
-        const auto held = sinkOpen ? static_cast<std::int64_t>(sink->heldFrames()) : 0;
-        const std::int64_t heard = std::max<std::int64_t>(0, song.renderedFrames - held);
-        if (song.playedOut) {
-            song.stoppedAt = secondsOf(heard);
-        } else {
-            Mark back = song.marks.front();
-            for (const Mark& mark : song.marks) {
-                if (mark.frames <= heard) {
-                    back = mark;
-                }
-            }
-            std::lock_guard guard(synthLock);
-            fluid_player_stop(song.player);
-            fluid_player_seek(song.player, back.tick);
-            song.renderedFrames = back.frames;
-            song.heardFrames = back.frames;
-            song.marks.assign(1, back);
-            song.stoppedAt = secondsOf(back.frames);
-        }
-    }
+    song.rendering = false;
+    waitForRenderIdle(lock);
+    const auto held = sinkOpen ? static_cast<std::int64_t>(sink->heldFrames()) : 0;
+    const std::int64_t heard =
+        std::clamp<std::int64_t>(song.renderedFrames - held, song.resumeFrame, song.renderedFrames);
+    song.stoppedAt = heardSeconds(song, heard);
+    // Once its end was heard the song starts over; before, it resumes at the frame heard.
+    song.resumeFrame = heard >= std::int64_t(song.music.endFrame) ? 0 : heard;
+    song.needsSetup = true;
     closeOutput();
-    std::lock_guard guard(synthLock);
-    fluid_synth_all_sounds_off(synth, -1);
-    // A stopped player releases every note of the synth at its next turn; give it that
-    // turn now, in silence, rather than at the start of whatever song plays next.
-    std::int16_t scratch[64 * kChannels];
-    fluid_synth_write_s16(synth, 64, scratch, 0, kChannels, scratch, 1, kChannels);
 }
 
 void SynthHost::State::renderLoop() {
     std::vector<std::int16_t> block(kBlockFrames * kChannels);
     std::unique_lock lock(control);
     while (!quit) {
-        Song* song = stage != nullptr && stage->phase == Phase::Rendering ? stage : nullptr;
+        Song* song = stage != nullptr && stage->rendering ? stage : nullptr;
         if (song == nullptr) {
             idle.notify_all();
             wake.wait(lock);
@@ -220,44 +181,24 @@ void SynthHost::State::renderLoop() {
         }
         busy = true;
         lock.unlock();
-        int tick = 0;
-        bool finished = false;
-        {
-            std::lock_guard guard(synthLock);
-            fluid_synth_write_s16(synth, kBlockFrames, block.data(), 0, kChannels, block.data(), 1,
-                                  kChannels);
-            tick = fluid_player_get_current_tick(song->player);
-            finished = fluid_player_get_status(song->player) == FLUID_PLAYER_DONE;
+        if (song->needsSetup) {
+            song->sequencer.setUp(std::uint64_t(song->resumeFrame));
+            song->needsSetup = false;
         }
-        if (!sink->write(block)) {
-            // The device went away mid-song: carry on unheard, in real time.
+        const std::size_t frames = song->sequencer.render(block);
+        if (frames == 0) {
+            // A flood of events with nothing rendered yet: the program's thread gets its turn.
+            std::this_thread::yield();
+        } else if (!sink->write(std::span(block).first(frames * kChannels))) {
+            qCDebug(horatellLog) << "the sound device failed: the song plays on unheard";
             sink->close();
             sink = std::make_unique<sound::SilentPcmSink>();
             sink->open(kSampleRate, kChannels);
         }
         const auto held = static_cast<std::int64_t>(sink->heldFrames());
         lock.lock();
-        song->renderedFrames += kBlockFrames;
-        song->heardFrames = std::max<std::int64_t>(0, song->renderedFrames - held);
-        song->marks.push_back({song->renderedFrames, tick});
-        if (song->marks.size() > kMarksKept) {
-            song->marks.pop_front();
-        }
-        if (finished && !song->playedOut) {
-            song->playedOut = true;
-            if (song->phase == Phase::Rendering) {
-                lock.unlock();
-                sink->drain();
-                lock.lock();
-                if (song->phase == Phase::Rendering) {
-                    song->heardFrames = song->renderedFrames;
-                    song->overtimeFrom = secondsOf(song->renderedFrames);
-                    song->overtimeStart = Clock::now();
-                    song->phase = Phase::Overtime;
-                    closeOutput();
-                }
-            }
-        }
+        song->renderedFrames += std::int64_t(frames);
+        song->heardFrames = std::max(song->resumeFrame, song->renderedFrames - held);
         busy = false;
     }
     idle.notify_all();
@@ -270,15 +211,13 @@ SynthHost::~SynthHost() = default;
 std::shared_ptr<SynthHost> SynthHost::create(const std::string& programFolder,
                                              const std::vector<std::string>& systemFonts,
                                              sound::PcmSinkFactory output) {
-    silenceFluidSynthLog();
+    routeFluidSynthLog();
     auto state = std::make_unique<State>();
     state->settings = new_fluid_settings();
     if (state->settings == nullptr) {
         return nullptr;
     }
     fluid_settings_setnum(state->settings, "synth.sample-rate", kSampleRate);
-    // The player follows the frames rendered here, not the wall clock.
-    fluid_settings_setstr(state->settings, "player.timing-source", "sample");
     // Only the instruments a song uses are read into memory: the large General MIDI font
     // would otherwise take some 150 MB.
     fluid_settings_setint(state->settings, "synth.dynamic-sample-loading", 1);
@@ -292,6 +231,10 @@ std::shared_ptr<SynthHost> SynthHost::create(const std::string& programFolder,
             state->soundFont = path;
             break;
         }
+        qCDebug(horatellLog) << "soundfont does not load, trying the next:" << path.c_str();
+    }
+    if (state->soundFont.empty()) {
+        qCDebug(horatellLog) << "no soundfont found: every song will be refused";
     }
     state->output = std::move(output);
     return std::shared_ptr<SynthHost>(new SynthHost(std::move(state)));
@@ -305,17 +248,12 @@ std::string SynthHost::soundFontPath() const {
     return state_->soundFont;
 }
 
-int SynthHost::load(std::span<const std::uint8_t> midiFile) {
+int SynthHost::load(MidiSong music) {
     if (!hasSoundFont()) {
         return 0;
     }
-    auto song = std::make_unique<Song>();
-    song->bytes.assign(midiFile.begin(), midiFile.end());
+    auto song = std::make_unique<Song>(state_->synth, std::move(music));
     std::lock_guard guard(state_->control);
-    song->player = state_->newPlayer(song->bytes);
-    if (song->player == nullptr) {
-        return 0;
-    }
     const int number = ++state_->lastNumber;
     state_->songs.emplace(number, std::move(song));
     return number;
@@ -328,42 +266,20 @@ bool SynthHost::start(int number) {
     if (song == nullptr) {
         return false;
     }
-    if (song->phase != Phase::Stopped) {
+    if (song->rendering) {
         return true;
     }
     if (s.stage != nullptr && s.stage != song) {
         s.haltLocked(*s.stage, lock);
     }
-    s.idle.wait(lock, [&s] { return !s.busy; });
+    s.waitForRenderIdle(lock);
     s.stage = song;
-    if (song->playedOut) {
-        // FluidSynth's player does not start over once finished: a fresh one does.
-        fluid_player_t* fresh = s.newPlayer(song->bytes);
-        if (fresh == nullptr) {
-            return false;
-        }
-        {
-            std::lock_guard guard(s.synthLock);
-            delete_fluid_player(song->player);
-        }
-        song->player = fresh;
-        song->playedOut = false;
-        song->renderedFrames = 0;
-        song->heardFrames = 0;
-        song->marks.assign(1, Mark{});
-    }
     if (!s.openOutput()) {
         return false;
     }
-    {
-        std::lock_guard guard(s.synthLock);
-        if (song->renderedFrames == 0) {
-            // No instrument or controller of the song before may carry over into this one.
-            fluid_synth_system_reset(s.synth);
-        }
-        fluid_player_play(song->player);
-    }
-    song->phase = Phase::Rendering;
+    song->renderedFrames = song->resumeFrame;
+    song->heardFrames = song->resumeFrame;
+    song->rendering = true;
     if (!s.renderer.joinable()) {
         s.renderer = std::thread([&s] { s.renderLoop(); });
     }
@@ -384,15 +300,7 @@ double SynthHost::position(int number) const {
     if (song == nullptr) {
         return 0.0;
     }
-    switch (song->phase) {
-        case Phase::Rendering:
-            return secondsOf(song->heardFrames);
-        case Phase::Overtime:
-            return overtimePosition(*song);
-        case Phase::Stopped:
-            break;
-    }
-    return song->stoppedAt;
+    return song->rendering ? heardSeconds(*song, song->heardFrames) : song->stoppedAt;
 }
 
 void SynthHost::unload(int number) {
@@ -404,11 +312,8 @@ void SynthHost::unload(int number) {
     }
     if (s.stage == song) {
         s.haltLocked(*song, lock);
+        s.waitForRenderIdle(lock);
         s.stage = nullptr;
-    }
-    {
-        std::lock_guard guard(s.synthLock);
-        delete_fluid_player(song->player);
     }
     s.songs.erase(number);
 }

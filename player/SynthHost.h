@@ -2,19 +2,23 @@
 
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
 #include <vector>
 
+#include "MidiFile.h"
 #include "PcmSink.h"
 
 namespace player {
 
 // The one synthesizer behind every engine object: FluidSynth's settings, the synth with
 // its soundfont (loaded once, since a large font takes a noticeable time to read), the
-// sound output and the thread that renders into it. Engine objects load their songs
-// here and share the host by shared_ptr; one song plays at a time, and starting one
-// halts whichever played before.
+// sound output and the thread that renders into it. The render thread is the sequencer:
+// it hands each event of the playing song to the synth at its frame, splitting blocks at
+// event times. Engine objects load their songs here and share the host by shared_ptr;
+// one song plays at a time, and starting one halts whichever played before.
+//
+// No call waits for more than one rendered block: the events handed over in a block are
+// held to a few milliseconds of work, the rest following in the next block.
 //
 // Songs are named by the number load() gives. All calls come from one thread (the
 // program's), apart from the render thread inside.
@@ -35,16 +39,17 @@ public:
     // The path of the soundfont in use; empty without one.
     std::string soundFontPath() const;
 
-    // Puts a Standard MIDI File's bytes into a player of its own, stopped at the
-    // beginning; 0 when that fails.
-    int load(std::span<const std::uint8_t> midiFile);
-    // Starts or resumes the song (from the beginning once it has played out); false when
-    // no output at all can be had.
+    // Takes a song the reader made, stopped at its beginning; 0 without a soundfont.
+    int load(MidiSong song);
+    // Starts or resumes the song at the frame where it was halted (from the beginning once
+    // it has played out); notes that sounded there are struck again. False when no output
+    // at all can be had.
     bool start(int song);
     // Halts the song where it is, silencing the synth; harmless when it is not playing.
     void halt(int song);
-    // Seconds heard since the song's beginning. It keeps growing, by the clock, once the
-    // song has played out and until it is halted.
+    // Seconds heard since the song's beginning, whatever the output's delay. It reaches the
+    // song's duration when its last event is heard and keeps growing, in silence, until
+    // the song is halted.
     double position(int song) const;
     // Halts the song and forgets it.
     void unload(int song);

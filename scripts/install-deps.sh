@@ -14,6 +14,7 @@ test_tools=(
     xvfb xauth xdotool x11-utils faketime imagemagick
     openbox wmctrl  # a window manager to send a close request (e2e window test)
     pulseaudio pulseaudio-utils sox
+    python3-mido  # an independent reading of MIDI durations for the player tests
     timgm6mb-soundfont clang libclang-rt-14-dev
     desktop-file-utils appstream  # validators of the menu entry and metadata
     # A session bus of each test's own; the launcher is there as on a desktop, so the

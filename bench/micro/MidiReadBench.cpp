@@ -1,5 +1,5 @@
-// Reading the first song's MIDI file: from bytes in memory, and from the file on disk
-// as the player does when a song starts.
+// Reading the first song's MIDI file into the sequencer's event list: from bytes in
+// memory, and from the file on disk as the player does when a song starts.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -16,16 +16,16 @@ void BM_MidiReadBytes(benchmark::State& state) {
     std::ifstream in(SongPath, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
     for (auto _ : state) {
-        auto info = player::readMidiFile(bytes);
-        benchmark::DoNotOptimize(info);
+        auto reading = player::readMidiFile(bytes);
+        benchmark::DoNotOptimize(reading);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 
 void BM_MidiReadFile(benchmark::State& state) {
     for (auto _ : state) {
-        auto info = player::readMidiFileAt(SongPath);
-        benchmark::DoNotOptimize(info);
+        auto reading = player::readMidiFileAt(SongPath);
+        benchmark::DoNotOptimize(reading);
     }
 }
 

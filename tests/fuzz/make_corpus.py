@@ -75,6 +75,20 @@ SEEDS = {
     "running_status_after_meta.mid": song(
         0, 96, track(ev(0, 0x90, 60, 100), ev(0, 0xFF, 1, 1, ord("x")), ev(96, 60, 0), eot())),
     "two_tracks_declared_one_present.mid": header(1, 2, 96) + track(*NOTES),
+    "realtime_and_common_in_track.mid": song(
+        0, 96, track(ev(0, 0x90, 60, 100), ev(10, 0xFE), ev(0, 0xF2, 1, 2), ev(0, 0xF1, 3),
+                     ev(86, 60, 0), eot())),
+    "running_status_after_sysex.mid": song(
+        0, 96, track(ev(0, 0x90, 60, 100), ev(0, 0xF0, 2, 0x7D, 0xF7), ev(96, 60, 0), eot())),
+    "rmid_wrapper.mid": b"RIFF" + struct.pack("<I", 40) + b"RMIDdata" + struct.pack("<I", 30)
+    + song(0, 96, track(*NOTES)),
+    "resume_state.mid": song(
+        0, 96, track(ev(0, 0xB0, 0, 1), ev(0, 0xB0, 32, 2), ev(0, 0xC0, 19), ev(0, 0xB0, 101, 0),
+                     ev(0, 0xB0, 100, 0), ev(0, 0xB0, 6, 12), ev(0, 0xE0, 0, 0x50),
+                     ev(0, 0xD0, 40), ev(0, 0x90, 60, 100), ev(0, 0xF0, 5, 0x7E, 0x7F, 9, 1, 0xF7),
+                     ev(200, 0x80, 60, 0), eot())),
+    "program_change_flood.mid": song(
+        0, 96, track(*[ev(0, 0xC0 | (i % 3), i % 128) for i in range(60)], *NOTES)),
 }
 
 os.makedirs(CORPUS, exist_ok=True)

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Builds the MIDI reader's fuzz target with clang (libFuzzer, AddressSanitizer, UBSan) and runs
-# it over a scratch copy of the seed corpus.
+# Builds the song fuzz target (the MIDI reader, the event list and the sequencer feeding a
+# FluidSynth synthesizer) with clang (libFuzzer, AddressSanitizer, UBSan) and runs it over a
+# scratch copy of the seed corpus.
 #   tests/fuzz/run_fuzz.sh [seconds] [more libFuzzer options]
 # Seconds default to 60. FUZZ_WORK_DIR picks the scratch folder (default build-fuzz in the
 # repository). Crashing inputs land there as crash-*, leak-*, timeout-* or slow-unit-*.
@@ -22,8 +23,10 @@ fi
 
 mkdir -p "$work"
 "$cxx" -std=c++20 -g -O1 -Wall -Wextra -fsanitize=fuzzer,address,undefined \
-    -fno-sanitize-recover=all -I"$root/player" \
-    "$here/midi_fuzz.cpp" "$root/player/MidiFile.cpp" -o "$work/midi_fuzz"
+    -fno-sanitize-recover=all -I"$root/player" -I"$root/toolkit" $(pkg-config --cflags fluidsynth) \
+    "$here/midi_fuzz.cpp" "$root/player/MidiFile.cpp" "$root/player/SongChase.cpp" \
+    "$root/player/SongSequencer.cpp" "$root/toolkit/RegularFile.cpp" \
+    $(pkg-config --libs fluidsynth) -o "$work/midi_fuzz"
 
 # The fuzzer adds what it finds to its corpus folder: keep the committed seeds untouched.
 rm -rf "$work/corpus"

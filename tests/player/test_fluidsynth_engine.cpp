@@ -13,6 +13,7 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -187,6 +188,126 @@ long residentKilobytes() {
         }
     }
     return 0;
+}
+
+// An output with a settable delay, as a network sink has: it starts playing at the first
+// frame written and holds up to `delay` of frames ahead; write blocks beyond that. It
+// notes when each block will be heard, and forgets what a discard drops unheard.
+struct Timeline {
+    std::mutex lock;
+    std::vector<std::pair<Clock::time_point, int>> heardBlocks;  // when, and how loud
+
+    // When the first block louder than `peak` is heard at or after `from`.
+    std::optional<Clock::time_point> firstLoud(Clock::time_point from, int peak) {
+        std::lock_guard guard(lock);
+        for (const auto& [when, loudness] : heardBlocks) {
+            if (when >= from && loudness > peak) return when;
+        }
+        return std::nullopt;
+    }
+};
+
+class DelaySink : public sound::PcmSink {
+public:
+    DelaySink(std::shared_ptr<Timeline> timeline, std::chrono::milliseconds delay)
+        : timeline_(std::move(timeline)), delay_(delay) {}
+    bool open(int rate, int channels) override {
+        rate_ = rate;
+        channels_ = channels;
+        playedBy_ = Clock::now();
+        return true;
+    }
+    bool write(std::span<const std::int16_t> interleaved) override {
+        int peak = 0;
+        for (std::int16_t sample : interleaved) peak = std::max(peak, std::abs(int(sample)));
+        const auto start = std::max(Clock::now(), playedBy_);
+        const auto frames = std::int64_t(interleaved.size()) / channels_;
+        playedBy_ = start + std::chrono::duration_cast<Clock::duration>(
+                                std::chrono::duration<double>(double(frames) / rate_));
+        {
+            std::lock_guard guard(timeline_->lock);
+            timeline_->heardBlocks.emplace_back(start, peak);
+        }
+        std::this_thread::sleep_until(playedBy_ - delay_);
+        return true;
+    }
+    void drain() override { std::this_thread::sleep_until(playedBy_); }
+    void discard() override {
+        const auto now = Clock::now();
+        std::lock_guard guard(timeline_->lock);
+        auto& blocks = timeline_->heardBlocks;
+        blocks.erase(std::remove_if(blocks.begin(), blocks.end(),
+                                    [now](const auto& block) { return block.first > now; }),
+                     blocks.end());
+        playedBy_ = now;
+    }
+    std::size_t heldFrames() override {
+        const std::chrono::duration<double> ahead = playedBy_ - Clock::now();
+        return ahead.count() > 0 ? std::size_t(ahead.count() * rate_) : 0;
+    }
+    void close() override {}
+
+private:
+    std::shared_ptr<Timeline> timeline_;
+    std::chrono::milliseconds delay_;
+    int rate_ = 44100;
+    int channels_ = 2;
+    Clock::time_point playedBy_;
+};
+
+double secondsBetween(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+// Songs of one track at 480 ticks per quarter, as fast to write as the reader to read.
+Bytes oneTrackSong(const Bytes& events) {
+    Bytes file{'M', 'T', 'h', 'd',      0,          0,   0,   6,   0,
+               0,   0,   1,   480 >> 8, 480 & 0xff, 'M', 'T', 'r', 'k'};
+    const auto size = std::uint32_t(events.size() + 4);
+    for (int shift = 24; shift >= 0; shift -= 8) file.push_back(std::uint8_t(size >> shift));
+    file.insert(file.end(), events.begin(), events.end());
+    file.insert(file.end(), {0x00, 0xff, 0x2f, 0x00});
+    return file;
+}
+
+// At one tick: program changes cycling over 16 channels.
+Bytes programChangeFlood(int count) {
+    Bytes events;
+    for (int i = 0; i < count; ++i) {
+        events.insert(events.end(), {0, std::uint8_t(0xc0 | (i % 16)), std::uint8_t(i % 128)});
+    }
+    events.insert(events.end(), {0, 0x90, 60, 100, 0x83, 0x60, 0x80, 60, 0});
+    return oneTrackSong(events);
+}
+
+// At one tick, on one channel: a program change before every note, none of them merged.
+Bytes programAndNoteFlood(int pairs) {
+    Bytes events;
+    for (int i = 0; i < pairs; ++i) {
+        events.insert(events.end(),
+                      {0, 0xc0, std::uint8_t(i % 128), 0, 0x90, std::uint8_t(36 + i % 60), 100});
+    }
+    events.insert(events.end(), {0x83, 0x60, 0xb0, 123, 0});
+    return oneTrackSong(events);
+}
+
+// At one tick: notes cycling over the keyboard, by running status.
+Bytes noteFlood(int count) {
+    Bytes events{0, 0x90, 60, 100};
+    for (int i = 1; i < count; ++i) events.insert(events.end(), {0, std::uint8_t(i % 128), 100});
+    events.insert(events.end(), {0x83, 0x60, 0xb0, 123, 0});
+    return oneTrackSong(events);
+}
+
+// At one tick: General MIDI System On and Off in turn, each a reset of the synth (none of
+// them the same as the one before, so none is dropped).
+Bytes sysexFlood(int count) {
+    Bytes events;
+    for (int i = 0; i < count; ++i) {
+        events.insert(events.end(), {0, 0xf0, 5, 0x7e, 0x7f, 0x09, std::uint8_t(1 + i % 2), 0xf7});
+    }
+    events.insert(events.end(), {0, 0x90, 60, 100, 0x83, 0x60, 0x80, 60, 0});
+    return oneTrackSong(events);
 }
 
 }  // namespace
@@ -396,12 +517,169 @@ private slots:
         wait(500ms);
         QCOMPARE(tally_->openCount(), std::size_t(2));
         const std::vector<int> peaks = tally_->peaks(1);
-        const std::size_t silentBlocks = 0.4 * 44100 / 512;
+        const std::size_t silentBlocks = 0.4 * 44100 / 512;  // the host renders 512 frames a block
         QVERIFY(peaks.size() > silentBlocks);
         QVERIFY(std::all_of(peaks.begin(), peaks.begin() + silentBlocks,
                             [](int peak) { return peak < kInaudible; }));
         QVERIFY(std::any_of(peaks.begin() + silentBlocks, peaks.end(),
                             [](int peak) { return peak > kAudible; }));
+    }
+
+    // With an output that holds 20 ms, 500 ms or 2 s ahead: a note at 1 s is heard 1 s after
+    // the start; the position is what has been heard; after a stop at 1.8 s and a run, the
+    // note at 3 s is heard 1.2 s after the run, though the output had taken it in already.
+    void positionAndResumeAtOutputDelays_data() {
+        QTest::addColumn<int>("delayMs");
+        QTest::newRow("20 ms") << 20;
+        QTest::newRow("500 ms") << 500;
+        QTest::newRow("2 s") << 2000;
+    }
+
+    void positionAndResumeAtOutputDelays() {
+        QFETCH(int, delayMs);
+        auto timeline = std::make_shared<Timeline>();
+        player::FluidSynthEngineFactory factory(
+            programFolder_.path().toStdString(),
+            [timeline, delayMs] {
+                return std::make_unique<DelaySink>(timeline, std::chrono::milliseconds(delayMs));
+            },
+            {});
+        auto engine = factory.create();
+        QVERIFY(engine);
+        QVERIFY(engine->RenderFile(writeSong(
+            "delay.mid",
+            midiSong(
+                {{960, noteOn(72)}, {1008, noteOff(72)}, {2880, noteOn(76)}, {2928, noteOff(76)}},
+                3360))));
+        const double tolerance = kSanitized ? 0.06 : 0.03;
+        const auto started = Clock::now();
+        QVERIFY(engine->Run());
+        while (engine->CurrentPosition() < 1.8 && Clock::now() - started < 5s) wait(2ms);
+        engine->Stop();
+        const auto stopped = Clock::now();
+        const double position = engine->CurrentPosition();
+        const auto first = timeline->firstLoud(started, kAudible);
+        QVERIFY(first);
+        QVERIFY2(qAbs(secondsBetween(started, *first) - 1.0) < tolerance,
+                 qPrintable(
+                     QString("first note heard after %1 s").arg(secondsBetween(started, *first))));
+        QVERIFY2(qAbs(position - secondsBetween(started, stopped)) < tolerance,
+                 qPrintable(QString("stopped at %1 s after %2 s")
+                                .arg(position)
+                                .arg(secondsBetween(started, stopped))));
+
+        wait(100ms);
+        QCOMPARE(engine->CurrentPosition(), position);
+        const auto resumed = Clock::now();
+        QVERIFY(engine->Run());
+        while (!timeline->firstLoud(resumed, kAudible) && Clock::now() - resumed < 5s) wait(5ms);
+        const auto second = timeline->firstLoud(resumed, kAudible);
+        QVERIFY(second);
+        QVERIFY2(qAbs(secondsBetween(resumed, *second) - (3.0 - position)) < tolerance,
+                 qPrintable(QString("second note heard %1 s after the run, stopped at %2 s")
+                                .arg(secondsBetween(resumed, *second))
+                                .arg(position)));
+        QVERIFY(qAbs(engine->CurrentPosition() -
+                     (position + secondsBetween(resumed, Clock::now()))) < tolerance);
+    }
+
+    // A note held through a stop is struck again when the song runs on.
+    void heldNotesSoundAgainAfterAStop() {
+        auto engine = engineWith(longChord());
+        QVERIFY(engine && engine->Run());
+        wait(600ms);
+        engine->Stop();
+        wait(100ms);
+        const std::size_t openings = tally_->openCount();
+        QVERIFY(engine->Run());
+        wait(150ms);
+        QCOMPARE(tally_->openCount(), openings + 1);
+        const std::vector<int> peaks = tally_->peaks(openings);
+        QVERIFY(peaks.size() >= 4);
+        // The organ swells in: rising from the first block, loud within four (46 ms).
+        QVERIFY2(peaks[0] > kInaudible && std::any_of(peaks.begin(), peaks.begin() + 4,
+                                                      [](int peak) { return peak > kAudible; }),
+                 "the chord is silent after the run");
+    }
+
+    // Whatever the file, no call into the engine waits long for the render thread: not with
+    // the large soundfont's samples loaded at each program change, nor with floods of notes
+    // or resets at one tick.
+    void denseFilesKeepEveryCallShort_data() {
+        QTest::addColumn<Bytes>("song");
+        QTest::newRow("50,000 program changes at one tick") << programChangeFlood(50000);
+        QTest::newRow("25,000 program changes and notes at one tick") << programAndNoteFlood(25000);
+        QTest::newRow("100,000 notes at one tick") << noteFlood(100000);
+        QTest::newRow("20,000 resets by sysex at one tick") << sysexFlood(20000);
+    }
+
+    void denseFilesKeepEveryCallShort() {
+        QFETCH(Bytes, song);
+        const std::string font = player::systemSoundFonts().front();
+        QTemporaryDir noFonts;
+        player::FluidSynthEngineFactory factory(noFonts.path().toStdString(), tallyOutput(true),
+                                                {font, kSmallFont});
+        QVERIFY(factory.create());  // reads the soundfont: not a wait for the render thread
+        const std::string path = writeSong("dense.mid", song);
+        double longest = 0.0;
+        QString longestCall;
+        auto timed = [&](const char* name, auto&& call) {
+            const auto start = Clock::now();
+            call();
+            const double ms = secondsBetween(start, Clock::now()) * 1000;
+            if (ms > longest) {
+                longest = ms;
+                longestCall = name;
+            }
+        };
+        std::shared_ptr<player::MediaEngine> engine;
+        timed("create", [&] { engine = factory.create(); });
+        QVERIFY(engine);
+        bool rendered = false;
+        timed("RenderFile", [&] { rendered = engine->RenderFile(path); });
+        QVERIFY(rendered);
+        timed("Duration", [&] { engine->Duration(); });
+        for (int round = 0; round < 3; ++round) {
+            timed("Run", [&] { QVERIFY(engine->Run()); });
+            for (int i = 0; i < 20; ++i) {
+                timed("CurrentPosition", [&] { engine->CurrentPosition(); });
+                wait(10ms);
+            }
+            timed("Stop", [&] { engine->Stop(); });
+        }
+        timed("Run", [&] { QVERIFY(engine->Run()); });
+        wait(50ms);
+        timed("release", [&] { engine.reset(); });
+        qInfo("longest call: %s, %.1f ms", qPrintable(longestCall), longest);
+        QVERIFY2(longest < (kSanitized ? 250 : 50),
+                 qPrintable(QString("%1 took %2 ms").arg(longestCall).arg(longest)));
+    }
+
+    // A song of 15 MB, some 5 million events, costs a few bytes an event while it plays.
+    void largeSongMemory() {
+        Bytes events;
+        events.reserve(15'000'000);
+        events.insert(events.end(), {0, 0x90, 60, 100});
+        for (int i = 1; events.size() < 15'000'000 - 8; ++i) {
+            // Note-ons by running status, each ending the note before by velocity 0.
+            events.insert(events.end(),
+                          {1, std::uint8_t(36 + i % 48), std::uint8_t(i % 2 ? 0 : 90)});
+        }
+        const std::string path = writeSong("large.mid", oneTrackSong(events));
+        events = Bytes();
+        auto warm = engineWith(shortSong());  // the synth and the piano's samples, loaded
+        QVERIFY(warm && warm->Run());
+        wait(200ms);
+        warm.reset();
+        const long before = residentKilobytes();
+        auto engine = factory_->create();
+        QVERIFY(engine && engine->RenderFile(path));
+        QVERIFY(engine->Run());
+        wait(1000ms);
+        QVERIFY(engine->CurrentPosition() > 0.5);
+        const long grown = residentKilobytes() - before;
+        qInfo("a 15 MB song adds %ld kB to the resident size while it plays", grown);
+        QVERIFY2(kSanitized || grown < 80 * 1024, qPrintable(QString("%1 kB").arg(grown)));
     }
 
     // With the large system soundfont: how long from create to the first audible frame,

@@ -1,10 +1,21 @@
+// The MIDI reader and what it makes of files in the wild, each file then played through
+// the real engine (FluidSynth with the small General MIDI soundfont) into an output that
+// keeps no time: what the reader accepts must sound, what it refuses must fail to load.
+// Durations are checked against mido's reading of the same files where mido reads them.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
+#include <atomic>
 #include <initializer_list>
+#include <optional>
+#include <thread>
 
+#include "FluidSynthEngineFactory.h"
 #include "MidiFile.h"
 
 namespace {
@@ -71,7 +82,7 @@ QByteArray song(int format, int division, std::initializer_list<QByteArray> trac
     return bytes;
 }
 
-std::optional<player::MidiFileInfo> read(const QByteArray& bytes) {
+player::MidiReading read(const QByteArray& bytes) {
     return player::readMidiFile(
         {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())});
 }
@@ -81,9 +92,12 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// A one-track song of 0.5 s that the rejection cases below break in one place each.
+// A one-track song of 0.5 s: a piano note at tick 0, off at 96.
+QByteArray plainNotes() {
+    return noteOn(0, 60) + noteOff(96, 60);
+}
 QByteArray validSong() {
-    return song(0, 96, {track({noteOn(0, 60), noteOff(96, 60), endOfTrack(0)})});
+    return song(0, 96, {track({plainNotes(), endOfTrack(0)})});
 }
 
 // Format 1 at 480 ticks per quarter. Track 0 holds the tempo map: 600000 us per quarter from
@@ -98,266 +112,363 @@ QByteArray tempoChangeSong() {
          track({midiEvent(0, {0xC0, 5}), noteOn(0, 60), noteOff(3360, 60), endOfTrack(240)})});
 }
 
+// mido's length of a file, or nothing where mido cannot read it.
+std::optional<double> midoLength(const QString& path) {
+    QProcess mido;
+    mido.start("/usr/bin/python3",
+               {qEnvironmentVariable("HORATELL_TEST_DATA") + "/player/mido_length.py", path});
+    if (!mido.waitForFinished(30000)) return std::nullopt;
+    bool ok = false;
+    const double seconds = mido.readAllStandardOutput().trimmed().toDouble(&ok);
+    return ok ? std::optional(seconds) : std::nullopt;
+}
+
+bool midoInstalled() {
+    return QProcess::execute("/usr/bin/python3", {"-c", "import mido"}) == 0;
+}
+
+// An output that keeps no time: the song renders as fast as the synth goes. It keeps the
+// loudest sample written.
+class LoudestSampleSink : public sound::PcmSink {
+public:
+    explicit LoudestSampleSink(std::shared_ptr<std::atomic<int>> loudest)
+        : loudest_(std::move(loudest)) {}
+    bool open(int, int) override { return true; }
+    bool write(std::span<const std::int16_t> interleaved) override {
+        int peak = 0;
+        for (std::int16_t sample : interleaved) peak = std::max(peak, std::abs(int(sample)));
+        if (peak > *loudest_) *loudest_ = peak;
+        std::this_thread::yield();
+        return true;
+    }
+    void drain() override {}
+    void discard() override {}
+    std::size_t heldFrames() override { return 0; }
+    void close() override {}
+
+private:
+    std::shared_ptr<std::atomic<int>> loudest_;
+};
+
+const char* const kSmallFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+// A piano note peaks in the thousands; the synth's silence is dither of a few units.
+constexpr int kAudible = 200;
+
 }  // namespace
 
 class MidiFileTest : public QObject {
     Q_OBJECT
 
-  private slots:
-    void readsDurationFromTempoMap_data() {
+private:
+    QTemporaryDir programFolder_;
+    QTemporaryDir songs_;
+    std::shared_ptr<std::atomic<int>> loudest_ = std::make_shared<std::atomic<int>>(0);
+    std::unique_ptr<player::FluidSynthEngineFactory> factory_;
+    bool mido_ = false;
+
+private slots:
+    void initTestCase() {
+        if (!QFile::exists(kSmallFont)) QSKIP("the small General MIDI soundfont is not installed");
+        QVERIFY(QFile::link(kSmallFont, programFolder_.filePath("TimGM6mb.sf2")));
+        factory_ = std::make_unique<player::FluidSynthEngineFactory>(
+            programFolder_.path().toStdString(),
+            [loudest = loudest_] { return std::make_unique<LoudestSampleSink>(loudest); },
+            std::vector<std::string>());
+        mido_ = midoInstalled();
+        if (!mido_) qWarning("python3-mido is missing: durations are not checked against it");
+    }
+
+    // Files as they are found in the wild: what the reader accepts, how long it lasts and
+    // that it sounds; what it refuses, and that the engine refuses it too.
+    void playsWhatItReads_data() {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<int>("format");
-        QTest::addColumn<int>("trackCount");
-        QTest::addColumn<qulonglong>("lastTick");
-        QTest::addColumn<qulonglong>("noteOns");
-        QTest::addColumn<double>("seconds");
+        QTest::addColumn<double>("seconds");   // negative: refused
+        QTest::addColumn<bool>("midoAgrees");  // false: mido reads the file otherwise
 
-        // 96 ticks per quarter at the default 500000 us: 384 + 192 + a late End of Track 96
-        // = 672 ticks = 7 quarters = 3.5 s.
-        QTest::newRow("format 0, default tempo")
-            << song(0, 96,
-                    {track({midiEvent(0, {0xC0, 0}), noteOn(0, 60), noteOff(384, 60), noteOn(0, 64),
-                            noteOff(192, 64), endOfTrack(96)})})
-            << 0 << 1 << 672ull << 2ull << 3.5;
-
-        QTest::newRow("format 1, tempo change mid-song")
-            << tempoChangeSong() << 1 << 2 << 3600ull << 1ull << 3.8;
-
-        // 100 ticks per quarter, notes in track 0 until tick 400. The tempo map is spread over
-        // all three tracks and interleaves: 250000 us from tick 0 (track 1), 500000 from 100
-        // (track 2), 1000000 from 200 (track 1), 2000000 from 300 (track 0).
-        // 1 quarter each: 0.25 + 0.5 + 1.0 + 2.0 = 3.75 s.
-        QTest::newRow("tempo in every track, interleaved")
-            << song(
-                   1, 100,
-                   {track({noteOn(0, 60), setTempo(300, 2000000), noteOff(100, 60), endOfTrack(0)}),
-                    track({setTempo(0, 250000), setTempo(200, 1000000), endOfTrack(0)}),
-                    track({setTempo(100, 500000), endOfTrack(0)})})
-            << 1 << 3 << 400ull << 1ull << 3.75;
-
-        // Running status carries note-ons (velocity 0 ends a note), a program change and a
-        // pitch bend. Ticks 0, 240, 480, 720, then 960 and End of Track at 1440: 3 quarters
-        // at 480 per quarter = 1.5 s.
-        QTest::newRow("running status")
-            << song(0, 480,
-                    {track({midiEvent(0, {0x90, 60, 100}), midiEvent(240, {62, 100}),
-                            midiEvent(240, {64, 100}), midiEvent(240, {60, 0}),
-                            midiEvent(0, {62, 0}), midiEvent(0, {64, 0}), midiEvent(0, {0xC1, 5}),
-                            midiEvent(240, {6}), midiEvent(0, {0xE1, 0x00, 0x40}),
-                            midiEvent(0, {0x10, 0x40}), endOfTrack(480)})})
-            << 0 << 1 << 1440ull << 3ull << 1.5;
-
-        // A longer header, unknown chunks before and between tracks, sysex in both forms, a
-        // text event, stray bytes after End of Track inside the chunk and after the last
-        // track. 192 per quarter at 750000 us: 576 ticks = 3 quarters = 2.25 s.
-        QTest::newRow("extra header bytes, unknown chunks, sysex, trailing bytes")
-            << chunk("MThd", raw({0, 1, 0, 2, 0, 192, 0xAB, 0xCD})) +
-                   chunk("XFIH", raw({1, 2, 3})) + track({setTempo(0, 750000), endOfTrack(0)}) +
-                   chunk("Junk", QByteArray()) +
-                   track({midiEvent(0, {0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7}),
-                          midiEvent(0, {0xF7, 0x02, 0xF3, 0x01}),
-                          midiEvent(0, {0xFF, 0x01, 0x02, 'h', 'i'}), noteOn(0, 60),
-                          noteOff(384, 60), endOfTrack(192), raw({0x00, 0x90})}) +
-                   raw({0xDE, 0xAD})
-            << 1 << 2 << 576ull << 1ull << 2.25;
-
-        // Without End of Track the last event ends the track: 96 ticks = 0.5 s.
-        QTest::newRow("no End of Track, chunk ends after an event")
-            << song(0, 96, {track({noteOn(0, 60), noteOff(96, 60)})}) << 0 << 1 << 96ull << 1ull
-            << 0.5;
-
-        QTest::newRow("empty song")
-            << song(0, 96, {track({endOfTrack(0)})}) << 0 << 1 << 0ull << 0ull << 0.0;
-
-        // Largest delta (0x0FFFFFFF) at the finest ticks per quarter (0x7FFF), 1 us per quarter
-        // from tick 0: 268435455 / 32767 quarters * 1e-6 s.
-        QTest::newRow("largest delta and division")
-            << song(0, 0x7FFF, {track({setTempo(0, 1), endOfTrack(0x0FFFFFFF)})}) << 0 << 1
-            << 268435455ull << 0ull << 268435455.0 / 32767.0 * 1e-6;
-    }
-
-    void readsDurationFromTempoMap() {
-        QFETCH(QByteArray, bytes);
-        QFETCH(int, format);
-        QFETCH(int, trackCount);
-        QFETCH(qulonglong, lastTick);
-        QFETCH(qulonglong, noteOns);
-        QFETCH(double, seconds);
-
-        const auto info = read(bytes);
-        QVERIFY(info.has_value());
-        QCOMPARE(info->format, format);
-        QCOMPARE(info->trackCount, trackCount);
-        QCOMPARE(info->lastTick, lastTick);
-        QCOMPARE(info->noteOnCount, noteOns);
-        QVERIFY2(qAbs(info->durationSeconds - seconds) < 1e-9,
-                 qPrintable(QString("%1 s, expected %2 s")
-                                .arg(info->durationSeconds, 0, 'g', 17)
-                                .arg(seconds, 0, 'g', 17)));
-    }
-
-    void readsFileFromDisk() {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("song.mid");
-        QVERIFY(writeFile(path, tempoChangeSong()));
-        const auto info = player::readMidiFileAt(path.toStdString());
-        QVERIFY(info.has_value());
-        QCOMPARE(info->ticksPerQuarter, 480);
-        QVERIFY(qAbs(info->durationSeconds - 3.8) < 1e-9);
-    }
-
-    void rejectsMalformedFiles_data() {
-        QTest::addColumn<bool>("exists");
-        QTest::addColumn<QByteArray>("bytes");
-
-        const QByteArray good = validSong();
-        const QByteArray goodHeader = header(0, 1, 96);
+        const QByteArray eot = endOfTrack(0);
+        const QByteArray events = plainNotes() + eot;
         auto oneTrack = [](std::initializer_list<QByteArray> events) {
             return song(0, 96, {track(events)});
         };
+
+        QTest::newRow("plain format 0") << validSong() << 0.5 << true;
+        QTest::newRow("format 1, tempo change mid-song") << tempoChangeSong() << 3.8 << true;
+        // 100 ticks per quarter; the tempo map is spread over all tracks and interleaves:
+        // 250000 us from tick 0, 500000 from 100, 1000000 from 200, 2000000 from 300.
+        QTest::newRow("tempo in every track, interleaved")
+            << song(1, 100,
+                    {track({noteOn(0, 60), setTempo(300, 2000000), noteOff(100, 60), eot}),
+                     track({setTempo(0, 250000), setTempo(200, 1000000), eot}),
+                     track({setTempo(100, 500000), eot})})
+            << 3.75 << true;
+        QTest::newRow("running status, velocity 0 as note-off")
+            << oneTrack({midiEvent(0, {0x90, 60, 100}), midiEvent(96, {62, 100}),
+                         midiEvent(96, {60, 0}), midiEvent(0, {62, 0}), midiEvent(0, {0xC1, 5}),
+                         midiEvent(96, {6}), eot})
+            << 1.5 << true;
+        QTest::newRow("running status across a meta event")
+            << oneTrack({noteOn(0, 60), midiEvent(0, {0xFF, 0x01, 0x01, 'x'}),
+                         midiEvent(96, {60, 0}), midiEvent(0, {64, 100}), midiEvent(96, {64, 0}),
+                         eot})
+            << 1.0 << true;
+        // mido takes the data byte after sysex for more sysex.
+        QTest::newRow("running status across sysex")
+            << oneTrack(
+                   {noteOn(0, 60), midiEvent(0, {0xF0, 0x01, 0xF7}), midiEvent(96, {60, 0}), eot})
+            << 0.5 << true;
+        QTest::newRow("stray active sensing (FE) between events")
+            << oneTrack({noteOn(0, 60), midiEvent(48, {0xFE}), noteOff(48, 60), eot}) << 0.5
+            << true;
+        QTest::newRow("real-time byte keeps running status")
+            << oneTrack({noteOn(0, 60), midiEvent(48, {0xF8}), midiEvent(48, {60, 0}), eot}) << 0.5
+            << true;
+        QTest::newRow("system common messages with their data")
+            << oneTrack({midiEvent(0, {0xF2, 0x10, 0x01}), midiEvent(0, {0xF1, 0x05}),
+                         midiEvent(0, {0xF3, 0x02}), midiEvent(0, {0xF6}), events})
+            << 0.5 << true;
+        QTest::newRow("format 0 with two tracks")
+            << header(0, 2, 96) + track({events}) + track({noteOn(96, 64), noteOff(96, 64), eot})
+            << 1.0 << true;
+        QTest::newRow("unknown chunk before the track")
+            << header(0, 1, 96) + chunk("XFIH", raw({1, 2, 3})) + track({events}) << 0.5 << true;
+        QTest::newRow("header longer than 6 bytes")
+            << chunk("MThd", raw({0, 0, 0, 1, 0, 96, 0xAB, 0xCD})) + track({events}) << 0.5 << true;
+        QTest::newRow("track length one byte long at the end of the file")
+            << header(0, 1, 96) + "MTrk" + bigEndian(events.size() + 1, 4) + events << 0.5 << true;
+        QTest::newRow("track length one byte short at the end of the file")
+            << header(0, 1, 96) + "MTrk" + bigEndian(events.size() - 1, 4) + events << 0.5 << true;
+        QTest::newRow("F7 escape skipped")
+            << oneTrack({midiEvent(0, {0xF7, 0x02, 0xF3, 0x01}), events}) << 0.5 << true;
+        QTest::newRow("sysex split in packets skipped")
+            << oneTrack({midiEvent(0, {0xF0, 0x02, 0x7E, 0x7F}), midiEvent(0, {0xF7, 0x01, 0xF7}),
+                         midiEvent(0, {0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7}), events})
+            << 0.5 << true;
+        // 25 frames a second of 40 ticks: 1000 ticks a second; tempo changes do not count.
+        QTest::newRow("SMPTE division")
+            << song(0, 0xE728, {track({setTempo(0, 100000), noteOn(0, 60), noteOff(750, 60), eot})})
+            << 0.75 << false;  // mido takes the division for ticks per quarter
+        QTest::newRow("format 2: patterns one after the other")
+            << song(2, 96, {track({events}), track({noteOn(96, 64), noteOff(96, 64), eot})}) << 1.5
+            << true;
+        QByteArray manyTracks = header(1, 200, 96);
+        for (int i = 0; i < 200; ++i)
+            manyTracks += track({noteOn(i, 40 + i % 40), noteOff(96, 40 + i % 40), eot});
+        QTest::newRow("200 tracks") << manyTracks << (199 + 96) / 192.0 << true;
+        QTest::newRow("no End of Track") << oneTrack({plainNotes()}) << 0.5 << true;
+        QTest::newRow("zero tracks declared, one present")
+            << header(1, 0, 96) + track({events}) << 0.5 << false;  // mido reads no track
+        QTest::newRow("two tracks declared, one present")
+            << header(1, 2, 96) + track({events}) << 0.5 << true;
+        QTest::newRow("track ends at a bad data byte, notes before it play")
+            << oneTrack({noteOn(0, 60), noteOff(96, 60), midiEvent(96, {0x90, 60, 0x80}), eot})
+            << 0.5 << true;
+        QTest::newRow("tempo of the wrong length or zero skipped")
+            << oneTrack({midiEvent(0, {0xFF, 0x51, 0x02, 0x07, 0xA1}), setTempo(0, 0), events})
+            << 0.5 << true;
+        QTest::newRow("End of Track, then stray bytes in the chunk")
+            << oneTrack({events, raw({0x00, 0x90, 0xDE})}) << 0.5 << true;
+        QTest::newRow("RIFF MIDI wrapper")
+            << QByteArray("RIFF") + raw({char(validSong().size() + 12), 0, 0, 0}) + "RMIDdata" +
+                   raw({char(validSong().size()), 0, 0, 0}) + validSong()
+            << 0.5 << true;
+        const QByteArray whole = tempoChangeSong();
+        // Cut inside the second track's note-off: the note sounds (and is never released),
+        // the song ends at its last whole event, the tempo track's end at tick 2880: 3.2 s.
+        QTest::newRow("truncated file plays as far as it decodes")
+            << whole.left(whole.size() - 6) << 3.2 << true;
+        // Largest delta at the finest division and the fastest tempo.
+        QTest::newRow("largest delta and division")
+            << song(0, 0x7FFF, {track({setTempo(0, 1), noteOn(0, 60), endOfTrack(0x0FFFFFFF)})})
+            << 268435455.0 / 32767.0 * 1e-6 << true;
+
         QByteArray garbage;
         QRandomGenerator random(20240611);
         for (int i = 0; i < 300; ++i) garbage.append(static_cast<char>(random.bounded(256)));
-
-        QTest::newRow("missing file") << false << QByteArray();
-        QTest::newRow("empty file") << true << QByteArray();
-        QTest::newRow("wave file")
-            << true
+        QTest::newRow("refused: empty file") << QByteArray() << -1.0 << false;
+        QTest::newRow("refused: wave file")
             << QByteArray("RIFF") + raw({40, 0, 0, 0}) + "WAVEfmt " +
                    raw({16, 0, 0, 0, 1, 0, 1, 0, 0x44, 0xAC, 0, 0, 0x88, 0x58, 1, 0, 2, 0, 16, 0}) +
-                   "data" + raw({4, 0, 0, 0, 0, 0, 0x10, 0});
-        QTest::newRow("random garbage") << true << garbage;
-        QTest::newRow("garbage after a MIDI header") << true << goodHeader + garbage;
-        QTest::newRow("MThd alone") << true << QByteArray("MThd");
-        QTest::newRow("header shorter than 6") << true << chunk("MThd", raw({0, 0, 0, 1, 0}));
-        QTest::newRow("header length past the end")
-            << true << QByteArray("MThd") + raw({0x7F, 0xFF, 0xFF, 0xFF}) + goodHeader.mid(8);
-        QTest::newRow("header only") << true << goodHeader;
-        QTest::newRow("format 2") << true << header(2, 1, 96) + good.mid(14);
-        QTest::newRow("format 3") << true << header(3, 1, 96) + good.mid(14);
-        QTest::newRow("format 0 with two tracks")
-            << true << header(0, 2, 96) + good.mid(14) + good.mid(14);
-        QTest::newRow("zero tracks declared, one present")
-            << true << header(1, 0, 96) + good.mid(14);
-        QTest::newRow("two tracks declared, one present")
-            << true << header(1, 2, 96) + good.mid(14);
-        QTest::newRow("SMPTE division") << true << header(0, 1, 0xE728) + good.mid(14);
-        QTest::newRow("zero ticks per quarter") << true << header(0, 1, 0) + good.mid(14);
-
-        const QByteArray events = noteOn(0, 60) + noteOff(96, 60) + endOfTrack(0);
-        QTest::newRow("track length one past the end")
-            << true << goodHeader + "MTrk" + bigEndian(events.size() + 1, 4) + events;
-        QTest::newRow("track length 4 GB")
-            << true << goodHeader + "MTrk" + raw({0xFF, 0xFF, 0xFF, 0xFF}) + events;
-        // The file goes on, but the last byte of End of Track lies outside its chunk.
-        QTest::newRow("event runs past its chunk")
-            << true << goodHeader + "MTrk" + bigEndian(events.size() - 1, 4) + events;
-        QTest::newRow("unknown chunk past the end")
-            << true << goodHeader + "XFIH" + raw({0, 0, 1, 0}) + raw({1, 2, 3});
-        QTest::newRow("chunk type not ASCII")
-            << true << goodHeader + chunk("\xE0\x01\x02\x03", {}) + good.mid(14);
-
-        QTest::newRow("delta of 5 bytes")
-            << true
-            << oneTrack({raw({0x81, 0x80, 0x80, 0x80, 0x00, 0x90, 60, 100}), endOfTrack(0)});
-        QTest::newRow("meta length of 5 bytes")
-            << true
-            << oneTrack({raw({0, 0xFF, 0x01, 0x80, 0x80, 0x80, 0x80, 0x01, 'x'}), endOfTrack(0)});
-        QTest::newRow("data byte 0x80")
-            << true << oneTrack({midiEvent(0, {0x90, 60, 0x80}), endOfTrack(0)});
-        QTest::newRow("data byte 0xFF in a program change")
-            << true << oneTrack({midiEvent(0, {0xC0, 0xFF}), endOfTrack(0)});
-        QTest::newRow("data byte before any status")
-            << true << oneTrack({midiEvent(0, {60, 100}), endOfTrack(0)});
-        QTest::newRow("running status after a meta event")
-            << true
-            << oneTrack({noteOn(0, 60), midiEvent(0, {0xFF, 0x01, 0x01, 'x'}),
-                         midiEvent(96, {60, 0}), endOfTrack(0)});
-        QTest::newRow("running status after sysex")
-            << true
-            << oneTrack({noteOn(0, 60), midiEvent(0, {0xF0, 0x01, 0xF7}), midiEvent(96, {60, 0}),
-                         endOfTrack(0)});
-        QTest::newRow("song position (system common)")
-            << true << oneTrack({midiEvent(0, {0xF2, 0x00, 0x00}), endOfTrack(0)});
-        QTest::newRow("timing clock (real time)")
-            << true << oneTrack({midiEvent(0, {0xF8}), endOfTrack(0)});
-        QTest::newRow("set tempo of 2 bytes")
-            << true << oneTrack({midiEvent(0, {0xFF, 0x51, 0x02, 0x07, 0xA1}), endOfTrack(0)});
-        QTest::newRow("tempo 0") << true << oneTrack({setTempo(0, 0), endOfTrack(0)});
-        QTest::newRow("end of track of 1 byte")
-            << true << oneTrack({midiEvent(0, {0xFF, 0x2F, 0x01, 0x00})});
-        QTest::newRow("time signature of 3 bytes")
-            << true << oneTrack({midiEvent(0, {0xFF, 0x58, 0x03, 4, 2, 24}), endOfTrack(0)});
-        QTest::newRow("sysex past its chunk")
-            << true << oneTrack({midiEvent(0, {0xF0, 0x7F, 0x01, 0xF7}), endOfTrack(0)});
-        QTest::newRow("meta without type at the chunk end")
-            << true << oneTrack({midiEvent(0, {0xFF})});
-        QTest::newRow("delta without event at the chunk end") << true << oneTrack({raw({0x00})});
+                   "data" + raw({4, 0, 0, 0, 0, 0, 0x10, 0})
+            << -1.0 << false;
+        QTest::newRow("refused: random garbage") << garbage << -1.0 << false;
+        QTest::newRow("refused: garbage after a MIDI header")
+            << header(0, 1, 96) + garbage << -1.0 << false;
+        QTest::newRow("refused: MThd alone") << QByteArray("MThd") << -1.0 << false;
+        QTest::newRow("refused: header shorter than 6")
+            << chunk("MThd", raw({0, 0, 0, 1, 0})) + track({events}) << -1.0 << false;
+        QTest::newRow("refused: header length past the end")
+            << QByteArray("MThd") + raw({0x7F, 0xFF, 0xFF, 0xFF}) + raw({0, 0, 0, 1, 0, 96}) +
+                   track({events})
+            << -1.0 << false;
+        QTest::newRow("refused: format 3") << header(3, 1, 96) + track({events}) << -1.0 << false;
+        QTest::newRow("refused: zero ticks per quarter")
+            << header(0, 1, 0) + track({events}) << -1.0 << false;
+        QTest::newRow("refused: SMPTE of zero ticks per frame")
+            << header(0, 1, 0xE700) + track({events}) << -1.0 << false;
+        QTest::newRow("refused: no track chunk") << header(0, 1, 96) << -1.0 << false;
+        QTest::newRow("refused: no notes")
+            << oneTrack({midiEvent(0, {0xC0, 5}), midiEvent(0, {0x90, 60, 0}), endOfTrack(96)})
+            << -1.0 << false;
+        QTest::newRow("refused: data byte before any status")
+            << oneTrack({midiEvent(0, {60, 100}), events}) << -1.0 << false;
     }
 
-    void rejectsMalformedFiles() {
-        QFETCH(bool, exists);
+    void playsWhatItReads() {
         QFETCH(QByteArray, bytes);
+        QFETCH(double, seconds);
+        QFETCH(bool, midoAgrees);
 
-        QTemporaryDir dir;
-        const QString path = dir.filePath("song.mid");
-        if (exists) {
-            QVERIFY(writeFile(path, bytes));
-            QVERIFY(!read(bytes).has_value());
-        }
-        QVERIFY(!player::readMidiFileAt(path.toStdString()).has_value());
-    }
-
-    void rejectsEveryTruncation() {
-        const QByteArray bytes = tempoChangeSong();
-        QVERIFY(read(bytes).has_value());
-        for (int length = 0; length < bytes.size(); ++length) {
-            QVERIFY2(
-                !read(bytes.left(length)).has_value(),
-                qPrintable(
-                    QString("accepted the first %1 of %2 bytes").arg(length).arg(bytes.size())));
-        }
-    }
-
-    void refusesFilesAboveTheSizeCap() {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("big.mid");
-        QByteArray bytes = validSong();
-        bytes.append(QByteArray(qsizetype(player::kMaxMidiFileBytes) - bytes.size(), '\0'));
-
+        const QString path = songs_.filePath("song.mid");
         QVERIFY(writeFile(path, bytes));
-        QVERIFY(player::readMidiFileAt(path.toStdString()).has_value());
+        const player::MidiReading reading = player::readMidiFileAt(path.toStdString());
+        auto engine = factory_->create();
+        QVERIFY(engine);
+        if (seconds < 0) {
+            QVERIFY(!reading.song);
+            QVERIFY(!reading.refusal.empty());
+            QVERIFY(!engine->RenderFile(path.toStdString()));
+            QVERIFY(!engine->Run());
+            return;
+        }
+        QVERIFY2(reading.song, reading.refusal.c_str());
+        const double duration = reading.song->durationSeconds;
+        QVERIFY2(qAbs(duration - seconds) < 1e-9,
+                 qPrintable(QString("%1 s, expected %2 s").arg(duration, 0, 'g', 17).arg(seconds)));
+        // Where mido reads the file and reads it as we do, the durations agree.
+        if (const auto mido = mido_ ? midoLength(path) : std::nullopt; mido && midoAgrees) {
+            QVERIFY2(qAbs(*mido - duration) < 0.001, qPrintable(QString("mido: %1 s").arg(*mido)));
+        } else if (mido) {
+            qInfo("mido: %.6f s", *mido);
+        }
 
-        bytes.append('\0');
-        QVERIFY(writeFile(path, bytes));
-        QVERIFY(read(bytes).has_value());
-        QVERIFY(!player::readMidiFileAt(path.toStdString()).has_value());
+        *loudest_ = 0;
+        QVERIFY(engine->RenderFile(path.toStdString()));
+        QCOMPARE(engine->Duration(), duration);
+        QVERIFY(engine->Run());
+        QElapsedTimer clock;
+        clock.start();
+        // A tenth of a second past the end takes the notes' attacks in whatever the song.
+        while (engine->CurrentPosition() < duration + 0.1 && clock.elapsed() < 10000) {
+            QTest::qWait(5);
+        }
+        QVERIFY2(*loudest_ > kAudible, qPrintable(QString("peak %1").arg(loudest_->load())));
     }
 
-    void refusesMoreEventsThanTheCap() {
-        // One program change, then program changes of 2 bytes each by running status (delta 0,
-        // program 0), then End of Track.
-        auto songOfEvents = [](qsizetype eventCount) {
-            const QByteArray body =
-                midiEvent(0, {0xC0, 0}) + QByteArray(2 * (eventCount - 2), '\0') + endOfTrack(0);
-            return header(0, 1, 96) + chunk("MTrk", body);
-        };
-        const qsizetype cap = qsizetype(player::kMaxMidiEvents);
-        QVERIFY(read(songOfEvents(cap)).has_value());
-        QVERIFY(!read(songOfEvents(cap + 1)).has_value());
-    }
-
+    // The seven songs: read, with notes, and as long as mido says.
     void readsCommittedSongs() {
         const QDir songs(qEnvironmentVariable("HORATELL_SOURCE_DIR") + "/assets/songs");
         const QStringList names = songs.entryList({"*.mid"}, QDir::Files);
         if (names.isEmpty()) QSKIP("no songs in assets/songs yet");
         for (const QString& name : names) {
-            const auto info = player::readMidiFileAt(songs.filePath(name).toStdString());
-            QVERIFY2(info.has_value(), qPrintable(name + " does not parse"));
-            QVERIFY2(info->durationSeconds >= 60.0 && info->durationSeconds <= 180.0,
-                     qPrintable(QString("%1 lasts %2 s").arg(name).arg(info->durationSeconds)));
-            QVERIFY2(info->noteOnCount > 0, qPrintable(name + " has no notes"));
+            const auto reading = player::readMidiFileAt(songs.filePath(name).toStdString());
+            QVERIFY2(reading.song, qPrintable(name + ": " + reading.refusal.c_str()));
+            QVERIFY2(
+                reading.song->durationSeconds >= 60.0 && reading.song->durationSeconds <= 180.0,
+                qPrintable(QString("%1 lasts %2 s").arg(name).arg(reading.song->durationSeconds)));
+            if (mido_) {
+                const std::optional<double> mido = midoLength(songs.filePath(name));
+                QVERIFY(mido);
+                QVERIFY2(qAbs(*mido - reading.song->durationSeconds) < 0.001,
+                         qPrintable(QString("%1: %2 s, mido %3 s")
+                                        .arg(name)
+                                        .arg(reading.song->durationSeconds)
+                                        .arg(*mido)));
+            }
         }
+    }
+
+    // Events of all tracks in time order, in frames of the tempo map.
+    void mergesTracksInFramesOfTheTempoMap() {
+        const auto reading = read(tempoChangeSong());
+        QVERIFY(reading.song);
+        const player::MidiSong& song = *reading.song;
+        std::vector<std::pair<std::uint64_t, int>> timeline;
+        std::uint64_t frame = 0;
+        for (const player::SongEvent& event : song.events) {
+            frame += event.waitFrames;
+            timeline.emplace_back(frame, event.status);
+        }
+        // Program change and note-on at 0; note-off at 2.4 s + 1440 ticks of 0.4 s / 480.
+        const std::vector<std::pair<std::uint64_t, int>> expected = {
+            {0, 0xC0}, {0, 0x90}, {std::uint64_t(3.6 * 44100), 0x80}};
+        QVERIFY(timeline == expected);
+        QCOMPARE(song.endFrame, std::uint64_t(3.8 * 44100));
+        QCOMPARE(song.noteOnCount, std::uint64_t(1));
+        QCOMPARE(song.lastTick, std::uint64_t(3600));
+    }
+
+    // A flood of program changes at one tick costs one event per channel, unless something
+    // else for that channel comes between; sysex keeps its bytes without F0 and F7.
+    void coalescesProgramChangesAndKeepsSysex() {
+        QByteArray flood;
+        for (int i = 0; i < 1000; ++i) flood += midiEvent(0, {0xC0, i % 128});
+        const auto reading =
+            read(song(0, 96,
+                      {track({flood, midiEvent(0, {0xC1, 1}), midiEvent(0, {0xC0, 7}),
+                              noteOn(0, 60), midiEvent(0, {0xC0, 8}), midiEvent(0, {0xC0, 9}),
+                              midiEvent(0, {0xF0, 0x04, 0x7E, 0x7F, 0x09, 0xF7}), noteOff(96, 60),
+                              endOfTrack(0)})}));
+        QVERIFY(reading.song);
+        const player::MidiSong& song = *reading.song;
+        QCOMPARE(song.events.size(), std::size_t(6));
+        QCOMPARE(song.events[0].status, std::uint8_t(0xC0));
+        QCOMPARE(song.events[0].data[0], std::uint8_t(7));  // the last before the note
+        QCOMPARE(song.events[1].status, std::uint8_t(0xC1));
+        QCOMPARE(song.events[2].status, std::uint8_t(0x90));
+        QCOMPARE(song.events[3].data[0], std::uint8_t(9));
+        QCOMPARE(song.events[4].status, player::kSysexStatus);
+        const auto sysex = song.sysex(song.events[4]);
+        QVERIFY((std::vector<std::uint8_t>(sysex.begin(), sysex.end()) ==
+                 std::vector<std::uint8_t>{0x7E, 0x7F, 0x09}));
+        QCOMPARE(song.events[5].waitFrames, std::uint32_t(22050));
+    }
+
+    // Resets in a row at one tick leave the last; a different message between keeps both.
+    void coalescesResetFloods() {
+        QByteArray flood;
+        for (int i = 0; i < 500; ++i)
+            flood += midiEvent(0, {0xF0, 0x05, 0x7E, 0x7F, 0x09, 1 + i % 2, 0xF7});
+        const QByteArray tuning = midiEvent(0, {0xF0, 0x04, 0x7F, 0x7F, 0x08, 0xF7});
+        const auto reading = read(
+            song(0, 96,
+                 {track({flood, tuning, midiEvent(0, {0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7}),
+                         noteOn(0, 60), noteOff(96, 60), endOfTrack(0)})}));
+        QVERIFY(reading.song);
+        const player::MidiSong& song = *reading.song;
+        QCOMPARE(song.events.size(), std::size_t(5));
+        const auto bytes = [&song](std::size_t index) {
+            const auto message = song.sysex(song.events[index]);
+            return std::vector<int>(message.begin(), message.end());
+        };
+        QVERIFY((bytes(0) == std::vector<int>{0x7E, 0x7F, 0x09, 0x02}));  // the last of the flood
+        QVERIFY((bytes(1) == std::vector<int>{0x7F, 0x7F, 0x08}));
+        QVERIFY((bytes(2) == std::vector<int>{0x7E, 0x7F, 0x09, 0x01}));
+    }
+
+    // A gap longer than a wait can hold becomes pauses; times stop at the frame limit.
+    void longGapsBecomePauses() {
+        const auto reading = read(song(0, 1,
+                                       {track({setTempo(0, 0xFFFFFF), noteOn(0, 60),
+                                               noteOff(0x0FFFFFFF, 60), endOfTrack(0)})}));
+        QVERIFY(reading.song);
+        std::uint64_t frames = 0;
+        for (const player::SongEvent& event : reading.song->events) frames += event.waitFrames;
+        QCOMPARE(frames, player::kMaxSongFrames);
+        QCOMPARE(reading.song->events.back().status, std::uint8_t(0x80));
+        QVERIFY(reading.song->events.size() > 200);
+    }
+
+    void refusesFilesAboveTheSizeCap() {
+        const QString path = songs_.filePath("big.mid");
+        QByteArray bytes = validSong();
+        bytes.append(QByteArray(qsizetype(player::kMaxMidiFileBytes) - bytes.size(), '\0'));
+        QVERIFY(writeFile(path, bytes));
+        QVERIFY(player::readMidiFileAt(path.toStdString()).song);
+
+        bytes.append('\0');
+        QVERIFY(writeFile(path, bytes));
+        QVERIFY(!read(bytes).song);
+        QVERIFY(!player::readMidiFileAt(path.toStdString()).song);
     }
 };
 

@@ -1,0 +1,185 @@
+#include "SongSequencer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+
+#include "SongChase.h"
+
+namespace player {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The most time one render call spends handing events to the synth before it returns
+// what it has rendered. A program change costs some 0.4 ms where samples load on demand;
+// 50,000 of them at one tick would otherwise hold the render thread, and whoever waits
+// for it, for 20 s.
+constexpr auto kDispatchBudget = std::chrono::milliseconds(3);
+// After the last event, notes ring out for at most this long; silence follows.
+constexpr std::uint64_t kMaxRingFrames = 3 * kSongFrameRate;
+// A reset silences the voices but not the reverb's echo of them; it is rendered away, in
+// silence, for at most this long (a few milliseconds of work).
+constexpr int kMaxEchoFrames = kSongFrameRate / 2;
+constexpr int kSilentPeak = 4;
+
+void dispatch(fluid_synth_t* synth, const MidiSong& song, const SongEvent& event) {
+    const int channel = event.status & 0x0F;
+    const int data1 = event.data[0];
+    const int data2 = event.data[1];
+    switch (event.status & 0xF0) {
+        case 0x80:
+            fluid_synth_noteoff(synth, channel, data1);
+            break;
+        case 0x90:
+            fluid_synth_noteon(synth, channel, data1, data2);
+            break;
+        case 0xA0:
+            fluid_synth_key_pressure(synth, channel, data1, data2);
+            break;
+        case 0xB0:
+            fluid_synth_cc(synth, channel, data1, data2);
+            break;
+        case 0xC0:
+            fluid_synth_program_change(synth, channel, data1);
+            break;
+        case 0xD0:
+            fluid_synth_channel_pressure(synth, channel, data1);
+            break;
+        case 0xE0:
+            fluid_synth_pitch_bend(synth, channel, data1 | (data2 << 7));
+            break;
+        case 0xF0: {
+            const std::span<const std::uint8_t> message = song.sysex(event);
+            fluid_synth_sysex(synth, reinterpret_cast<const char*>(message.data()),
+                              int(message.size()), nullptr, nullptr, nullptr, 0);
+            break;
+        }
+        default:
+            break;  // a pause
+    }
+}
+
+bool isSet(std::int32_t value) {
+    return value != ChannelSetup::kUnset;
+}
+
+void restoreChase(fluid_synth_t* synth, const MidiSong& song, const SongChase& chase) {
+    for (std::size_t index : chase.sysexEvents) dispatch(synth, song, song.events[index]);
+    for (int number = 0; number < 16; ++number) {
+        const ChannelSetup& channel = chase.channels[number];
+        for (int controller = 0; controller < 128; ++controller) {
+            // Bank select goes with the program, below.
+            if (isSet(channel.controllers[controller]) && controller != 0 && controller != 32) {
+                fluid_synth_cc(synth, number, controller, channel.controllers[controller]);
+            }
+        }
+        for (int parameter = 0; parameter < 6; ++parameter) {
+            if (!isSet(channel.parameterMsb[parameter]) &&
+                !isSet(channel.parameterLsb[parameter])) {
+                continue;
+            }
+            fluid_synth_cc(synth, number, 101, 0);
+            fluid_synth_cc(synth, number, 100, parameter);
+            if (isSet(channel.parameterMsb[parameter])) {
+                fluid_synth_cc(synth, number, 6, channel.parameterMsb[parameter]);
+            }
+            if (isSet(channel.parameterLsb[parameter])) {
+                fluid_synth_cc(synth, number, 38, channel.parameterLsb[parameter]);
+            }
+            fluid_synth_cc(synth, number, 101, 127);  // no parameter selected
+            fluid_synth_cc(synth, number, 100, 127);
+        }
+        if (isSet(channel.program)) {
+            // The bank the program was chosen in, then the bank selected since.
+            if (isSet(channel.bankMsb)) fluid_synth_cc(synth, number, 0, channel.bankMsb);
+            if (isSet(channel.bankLsb)) fluid_synth_cc(synth, number, 32, channel.bankLsb);
+            fluid_synth_program_change(synth, number, channel.program);
+        }
+        if (isSet(channel.controllers[0])) fluid_synth_cc(synth, number, 0, channel.controllers[0]);
+        if (isSet(channel.controllers[32])) {
+            fluid_synth_cc(synth, number, 32, channel.controllers[32]);
+        }
+        if (isSet(channel.pitchBend)) fluid_synth_pitch_bend(synth, number, channel.pitchBend);
+        if (isSet(channel.pressure)) fluid_synth_channel_pressure(synth, number, channel.pressure);
+        for (int key = 0; key < 128; ++key) {
+            if (channel.heldVelocity[key] != 0) {
+                fluid_synth_noteon(synth, number, key, channel.heldVelocity[key]);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+SongSequencer::SongSequencer(fluid_synth_t* synth, const MidiSong& song)
+    : synth_(synth), song_(song) {}
+
+void SongSequencer::setUp(std::uint64_t frame) {
+    // Nothing of what the synth played before, this song or another, carries over.
+    fluid_synth_system_reset(synth_);
+    std::int16_t echo[256 * 2];
+    for (int flushed = 0; flushed < kMaxEchoFrames; flushed += 256) {
+        fluid_synth_write_s16(synth_, 256, echo, 0, 2, echo, 1, 2);
+        if (std::all_of(std::begin(echo), std::end(echo),
+                        [](std::int16_t sample) { return std::abs(sample) <= kSilentPeak; })) {
+            break;
+        }
+    }
+    const SongChase chase = chaseSong(song_, frame);
+    if (frame > 0) {
+        restoreChase(synth_, song_, chase);
+    }
+    rendered_ = frame;
+    nextEvent_ = chase.nextEvent;
+    nextEventFrame_ = chase.nextEventFrame;
+    rungOut_ = false;
+}
+
+std::size_t SongSequencer::render(std::span<std::int16_t> stereo) {
+    const std::vector<SongEvent>& events = song_.events;
+    const std::uint64_t frames = stereo.size() / 2;
+    const auto deadline = Clock::now() + kDispatchBudget;
+    std::uint64_t done = 0;
+    while (done < frames) {
+        const auto due = [&] {
+            return nextEvent_ < events.size() && nextEventFrame_ <= rendered_ + done;
+        };
+        while (due()) {
+            dispatch(synth_, song_, events[nextEvent_]);
+            if (++nextEvent_ < events.size()) nextEventFrame_ += events[nextEvent_].waitFrames;
+            // Out of time with events still due: the frames so far go out now and the rest
+            // follows in the next call, so that no event ever sounds late in the song.
+            if (Clock::now() >= deadline && due()) {
+                finishRender(done);
+                return done;
+            }
+        }
+        std::uint64_t until = frames;
+        if (nextEvent_ < events.size()) {
+            until = std::min<std::uint64_t>(nextEventFrame_ - rendered_, frames);
+        }
+        std::int16_t* at = stereo.data() + done * 2;
+        const int count = int(until - done);
+        if (rungOut_) {
+            std::fill(at, at + count * 2, 0);
+        } else {
+            fluid_synth_write_s16(synth_, count, at, 0, 2, at, 1, 2);
+        }
+        done = until;
+    }
+    finishRender(done);
+    return done;
+}
+
+void SongSequencer::finishRender(std::uint64_t frames) {
+    rendered_ += frames;
+    if (!rungOut_ && nextEvent_ >= song_.events.size() && rendered_ >= song_.endFrame &&
+        (fluid_synth_get_active_voice_count(synth_) == 0 ||
+         rendered_ >= song_.endFrame + kMaxRingFrames)) {
+        rungOut_ = true;
+    }
+}
+
+}  // namespace player
