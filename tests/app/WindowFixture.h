@@ -160,6 +160,26 @@ struct Window {
         QCursor::setPos(0, 0);
         QTest::mouseMove(control(name), QPoint(2, 2));
     }
+    // What the stand-ins saw, in one line: engine calls | sounds played | mixer writes |
+    // "panel" and "window" where each is shown.
+    QString effects() const {
+        auto joined = [](const Log& log, bool writesOnly) {
+            QStringList items;
+            for (const auto& item : log)
+                if (!writesOnly || item.rfind("out", 0) == 0) items << QString::fromStdString(item);
+            return items.join(',');
+        };
+        QStringList shown;
+        if (control("musicPanel")->isVisible()) shown << "panel";
+        if (window->isVisible()) shown << "window";
+        return joined(log, false) + '|' + joined(device.played, false) + '|' +
+               joined(ports.calls, true) + '|' + shown.join(',');
+    }
+    void forgetEffects() {
+        log.clear();
+        device.played.clear();
+        ports.calls.clear();
+    }
     // One tick of a timer, as if its interval had passed.
     void fire(const char* name) { emit timer(name)->tick(); }
 

@@ -13,31 +13,10 @@ using fixture::Window;
 
 namespace {
 
-// What the stand-ins saw: engine calls | sounds | mixer writes | panel and window shown.
-QString effects(Window& w) {
-    auto joined = [](const Log& log, bool writesOnly = false) {
-        QStringList items;
-        for (const auto& item : log)
-            if (!writesOnly || item.rfind("out", 0) == 0) items << QString::fromStdString(item);
-        return items.join(',');
-    };
-    QStringList shown;
-    if (w.control("musicPanel")->isVisible()) shown << "panel";
-    if (w.window->isVisible()) shown << "window";
-    return joined(w.log) + '|' + joined(w.device.played) + '|' + joined(w.ports.calls, true) + '|' +
-           shown.join(',');
-}
-
 // Keys go to the active window, as the window system gives it the focus at start.
 void loadActive(Window& w) {
     w.load();
     if (!QTest::qWaitForWindowActive(w.window.get())) qFatal("the window never became active");
-}
-
-void forget(Window& w) {
-    w.log.clear();
-    w.device.played.clear();
-    w.ports.calls.clear();
 }
 
 QAction* action(Window& w, const char* name) {
@@ -106,13 +85,13 @@ void TestDesktop::keys() {
     Window w;
     loadActive(w);
     if (panelOpen) w.click("musicButton");
-    forget(w);
+    w.forgetEffects();
     QTest::keySequence(w.window.get(), key);
     if (QTest::currentDataTag() == QLatin1String("Ctrl+Q")) {
         QVERIFY(!w.window->isVisible());
         return;
     }
-    QCOMPARE(effects(w), effect);
+    QCOMPARE(w.effects(), effect);
 }
 
 void TestDesktop::tabWalksTheControlsAndSpacePresses() {
@@ -133,13 +112,13 @@ void TestDesktop::tabWalksTheControlsAndSpacePresses() {
     // The focused control wears the focus mark: yellow at its top left pixel.
     QWidget* focused = QApplication::focusWidget();
     QCOMPARE(focused->grab().toImage().pixel(0, 0) & 0xFFFFFF, 0xFFFF00u);
-    forget(w);
+    w.forgetEffects();
     QTest::keyClick(focused, Qt::Key_Space);
-    QCOMPARE(effects(w), QString("create 2,release 1,render 2 Melodi_ett.Mid,run 2|blip.QVE|out "
-                                 "548 34|panel,window"));
-    forget(w);
+    QCOMPARE(w.effects(), QString("create 2,release 1,render 2 Melodi_ett.Mid,run 2|blip.QVE|out "
+                                  "548 34|panel,window"));
+    w.forgetEffects();
     QTest::keyClick(w.control("stopMusicButton"), Qt::Key_Return);
-    QCOMPARE(effects(w), QString("stop 2|||window"));
+    QCOMPARE(w.effects(), QString("stop 2|||window"));
 }
 
 void TestDesktop::accessibleControls_data() {
@@ -180,7 +159,7 @@ void TestDesktop::accessibleControls() {
     Window w;
     loadActive(w);
     w.click("musicButton");
-    forget(w);
+    w.forgetEffects();
     QAccessibleInterface* accessible =
         QAccessible::queryAccessibleInterface(w.control(control.toLatin1().constData()));
     QVERIFY(accessible);
@@ -193,7 +172,7 @@ void TestDesktop::accessibleControls() {
     if (!presses) return;
     actions->doAction(QAccessibleActionInterface::pressAction());
     // Qt's own buttons show the press for a moment before they act.
-    QTRY_COMPARE(effects(w), effect);
+    QTRY_COMPARE(w.effects(), effect);
 }
 
 void TestDesktop::readoutReadsAsTheTime() {

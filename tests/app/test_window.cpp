@@ -285,25 +285,13 @@ void TestWindow::controlsReachTheirHandlers() {
     Window w;
     w.load();
     w.click("musicButton");
-    w.log.clear();
-    w.ports.calls.clear();
+    w.forgetEffects();
     const QByteArray name = control.toLatin1();
     if (move)
         w.moveOver(name.constData());
     else
         w.click(name.constData());
-    auto joined = [](const fixture::Log& log, bool writesOnly = false) {
-        QStringList items;
-        for (const auto& item : log)
-            if (!writesOnly || item.rfind("out", 0) == 0) items << QString::fromStdString(item);
-        return items.join(',');
-    };
-    QStringList shown;
-    if (w.control("musicPanel")->isVisible()) shown << "panel";
-    if (w.window->isVisible()) shown << "window";
-    QCOMPARE(joined(w.log) + '|' + joined(w.device.played) + '|' + joined(w.ports.calls, true) +
-                 '|' + shown.join(','),
-             effect);
+    QCOMPARE(w.effects(), effect);
 }
 
 namespace {
