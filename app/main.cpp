@@ -3,9 +3,9 @@
 #include "AlsaWavePlayer.h"
 #include "ClockWindow.h"
 #include "EmulatedMixer.h"
-#include "FluidSynthEngineFactory.h"
 #include "QtEventPump.h"
 #include "SingleInstance.h"
+#include "SynthModule.h"
 #include "SystemMasterVolume.h"
 #include "SystemTimeOfDay.h"
 #include "TerminationSignals.h"
@@ -33,7 +33,8 @@ int main(int argc, char* argv[]) {
     const std::string folder = QCoreApplication::applicationDirPath().toStdString();
     toolkit::SystemTimeOfDay timeOfDay;
     sound::AlsaWavePlayer wavePlayer;
-    player::FluidSynthEngineFactory engines(folder);
+    // The synthesizer is loaded with the first song: a clock nobody plays music on stays small.
+    player::SynthModuleEngineFactory engines(folder, HORATELL_SYNTH_MODULE_NAME);
     volume::EmulatedMixer mixer([] { return volume::openSystemMasterVolume(); });
     toolkit::QtEventPump pump;
 

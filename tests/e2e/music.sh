@@ -4,6 +4,7 @@
 # its length, the elapsed time and the slider knob moving and the play triangle whole,
 # and the red stop button silences it and closes the panel. Then the shortest song plays
 # to its end on the real engine: the panel closes and the caption is "Horatell" again.
+# The synthesizer is loaded at the first song: the idle clock has none of it mapped.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
@@ -14,10 +15,17 @@ e2e_init_with_sound
 start_program "$binary" "2026-12-12 10:05:30"
 expect_window
 
+# Whether the running program has a library mapped whose file name matches a pattern.
+maps_library() { grep -qE "/$1[^/]*$" "/proc/$PROGRAM_PID/maps"; }
+
 start_recording "$E2E_DIR/music.raw"
 sleep 3
+for library in 'libfluidsynth\.so' 'horatell-synth\.so'; do
+    maps_library "$library" && fail "idle, the program has mapped ${library//\\/}" ||
+        pass "idle, the program has not mapped ${library//\\/}"
+done
+clicked=$(date +%s.%N)  # before xdotool's start-up, which then counts against the program
 click_music_button
-clicked=$(date +%s.%N)
 sleep 6.5
 caption=$(xprop -id "$WIN_ID" WM_NAME)
 [[ $caption == *"Horatell ["*"/Melodi_ett.Mid]"* ]] && pass "caption $caption" || fail "caption $caption"
@@ -67,18 +75,29 @@ stop_back=$(seconds_between "$stopped" "$ended")
 last_loud=$(awk '$1 == "last_loud" { print $3 }' "$E2E_DIR/music.txt")
 awk -v o="$last_loud" -v s="$stop_back" 'BEGIN { exit !(o >= s - 0.5) }' &&
     pass "silent from the stop button on" || fail "sound after the stop (until ${last_loud}s before the end, stop ${stop_back}s)"
+maps_library 'libfluidsynth\.so' && maps_library 'horatell-synth\.so' &&
+    pass "the first song loaded the synthesizer" || fail "no synthesizer mapped after a song"
 panel=$(xdotool getwindowgeometry "$WIN_ID" >/dev/null && screenshot "$E2E_DIR/after.png" &&
     convert "$E2E_DIR/after.png" -crop 267x68+$((WIN_X + 52))+$((WIN_Y + 40)) -fill black -fuzz 20% \
         +opaque "rgb(255,0,0)" -format '%[fx:mean>0]' info:)
 [ "$panel" = 0 ] && pass "the panel closed" || fail "the panel still shows"
 
-# The shortest song, the third (85 s), played to its end.
-click_music_button
+# The shortest song, the third (85 s), played to its end, heard after the second.
+start_recording "$E2E_DIR/later.raw"
 sleep 1
 click_music_button
 sleep 1
+click_stop_music_button
+sleep 1.5
+clicked=$(date +%s.%N)  # before xdotool's start-up, which then counts against the program
+click_music_button
+sleep 2
+stop_recording
+ended=$(date +%s.%N)
 caption=$(xprop -id "$WIN_ID" WM_NAME)
 [[ $caption == *"/Melodi_tre.Mid]"* ]] && pass "the third song plays" || fail "caption $caption"
+"$ENVELOPE" "$E2E_DIR/later.raw" -45 -60 200 >"$E2E_DIR/later.txt"
+expect_music_after_click "$E2E_DIR/later.txt" "$(seconds_between "$clicked" "$ended")" 1.0
 for tries in $(seq 110); do
     caption=$(xprop -id "$WIN_ID" WM_NAME)
     [[ $caption == *'"Horatell"'* ]] && break

@@ -23,9 +23,9 @@ fi
 
 mkdir -p "$work"
 "$cxx" -std=c++20 -g -O1 -Wall -Wextra -fsanitize=fuzzer,address,undefined \
-    -fno-sanitize-recover=all -I"$root/player" -I"$root/toolkit" $(pkg-config --cflags fluidsynth) \
-    "$here/midi_fuzz.cpp" "$root/player/MidiFile.cpp" "$root/player/SongChase.cpp" \
-    "$root/player/SongSequencer.cpp" "$root/toolkit/RegularFile.cpp" \
+    -fno-sanitize-recover=all -I"$root/player" -I"$root/player/synth" -I"$root/toolkit" $(pkg-config --cflags fluidsynth) \
+    "$here/midi_fuzz.cpp" "$root/player/synth/MidiFile.cpp" "$root/player/synth/SongChase.cpp" \
+    "$root/player/synth/SongSequencer.cpp" "$root/toolkit/RegularFile.cpp" \
     $(pkg-config --libs fluidsynth) -o "$work/midi_fuzz"
 
 # The fuzzer adds what it finds to its corpus folder: keep the committed seeds untouched.

@@ -2,9 +2,6 @@
 // under the program's odd names, broken files, the committed recordings, and the real
 // ALSA output on a machine without a sound device.
 #include <fcntl.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <QCryptographicHash>
@@ -25,6 +22,7 @@
 
 #include "AlsaPcmSink.h"
 #include "AlsaWavePlayer.h"
+#include "OddFiles.h"
 
 using Bytes = std::vector<std::uint8_t>;
 Q_DECLARE_METATYPE(Bytes)
@@ -289,45 +287,18 @@ private slots:
 
     // A path that is not a regular file is skipped like a missing one, at once: opening a
     // named pipe the ordinary way would wait for a writer.
-    void notARegularFileIsSkippedAtOnce_data() {
-        QTest::addColumn<QString>("kind");
-        QTest::newRow("named pipe") << "pipe";
-        QTest::newRow("folder") << "folder";
-        QTest::newRow("socket") << "socket";
-        QTest::newRow("device") << "device";
-    }
+    void notARegularFileIsSkippedAtOnce_data() { oddfiles::addRows(); }
 
     void notARegularFileIsSkippedAtOnce() {
         QFETCH(QString, kind);
-        std::string path = dir_.filePath("odd-" + kind + ".QVE").toStdString();
-        int socketFd = -1;
-        if (kind == "pipe") {
-            QCOMPARE(mkfifo(path.c_str(), 0600), 0);
-        } else if (kind == "folder") {
-            QVERIFY(QDir().mkpath(QString::fromStdString(path)));
-        } else if (kind == "socket") {
-            socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
-            sockaddr_un address{};
-            address.sun_family = AF_UNIX;
-            QVERIFY(path.size() < sizeof address.sun_path);
-            std::strcpy(address.sun_path, path.c_str());
-            QCOMPARE(bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        } else {
-            path = "/dev/zero";  // endless zeros would decode as silence forever
-        }
+        // A device reads endless zeros, which would decode as silence forever.
+        const oddfiles::OddFile odd(kind, dir_.filePath("odd-" + kind + ".QVE").toStdString());
+        QVERIFY(odd.made());
         auto recording = std::make_shared<Recording>();
-        auto played = std::async(std::launch::async,
-                                 [&] { sound::AlsaWavePlayer(recordInto(recording)).play(path); });
-        const bool returned =
-            played.wait_for(std::chrono::milliseconds(500)) == std::future_status::ready;
-        if (!returned && kind == "pipe") {
-            // Writers let each blocked open go on, so that the test ends.
-            while (played.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
-                ::close(::open(path.c_str(), O_WRONLY | O_NONBLOCK));
-        }
-        played.wait();
-        if (socketFd >= 0) ::close(socketFd);
-        QVERIFY(returned);
+        auto played = std::async(std::launch::async, [&] {
+            sound::AlsaWavePlayer(recordInto(recording)).play(odd.path());
+        });
+        QVERIFY(odd.endedAtOnce(played));
         QVERIFY(recording->calls.isEmpty());
     }
 

@@ -5,9 +5,8 @@
 #include <cctype>
 #include <filesystem>
 
-#include "RegularFile.h"
-
 #include "Logging.h"
+#include "RegularFile.h"
 
 namespace player {
 

@@ -1,0 +1,50 @@
+#include "SynthModule.h"
+
+#include <dlfcn.h>
+
+#include "Logging.h"
+#include "RegularFile.h"
+
+namespace player {
+
+SynthModuleEngineFactory::SynthModuleEngineFactory(std::string programFolder,
+                                                   std::string moduleFileName)
+    : programFolder_(std::move(programFolder)),
+      modulePath_(programFolder_ + "/" + moduleFileName) {}
+
+// The factory's own code lies in the module, which is never closed: FluidSynth's libraries
+// keep threads and handlers of their own that must not lose their code before exit.
+SynthModuleEngineFactory::~SynthModuleEngineFactory() = default;
+
+std::shared_ptr<MediaEngine> SynthModuleEngineFactory::create() {
+    if (!loadAttempted_) {
+        loadAttempted_ = true;
+        loadModule();
+    }
+    return factory_ ? factory_->create() : nullptr;
+}
+
+void SynthModuleEngineFactory::loadModule() {
+    if (!toolkit::RegularFile(modulePath_).isOpen()) {
+        qCDebug(horatellLog) << "no synthesizer module, songs are refused:" << modulePath_.c_str();
+        return;
+    }
+    // Resolving every symbol now turns a broken installation into one refusal here rather
+    // than a crash in the middle of a song.
+    void* module = dlopen(modulePath_.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+        qCDebug(horatellLog) << "the synthesizer module does not load, songs are refused:"
+                             << dlerror();
+        return;
+    }
+    auto entry = reinterpret_cast<SynthModuleEntry>(dlsym(module, SynthModuleEntryName));
+    if (entry == nullptr) {
+        qCDebug(horatellLog) << "the synthesizer module lacks its entry, songs are refused:"
+                             << modulePath_.c_str();
+        dlclose(module);
+        return;
+    }
+    factory_.reset(entry(programFolder_.c_str()));
+}
+
+}  // namespace player

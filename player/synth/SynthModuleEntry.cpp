@@ -1,0 +1,9 @@
+// The module's one entry point: the program opens the module when the first song starts
+// and asks it for the engine factory through this symbol.
+#include "FluidSynthEngineFactory.h"
+#include "SynthModule.h"
+
+extern "C" __attribute__((visibility("default"))) player::MediaEngineFactory*
+horatellCreateEngineFactory(const char* programFolder) {
+    return new player::FluidSynthEngineFactory(programFolder);
+}
