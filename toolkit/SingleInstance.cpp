@@ -1,12 +1,19 @@
 #include "SingleInstance.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QElapsedTimer>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QFile>
 #include <QLockFile>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
+#include <cerrno>
+#include <cstring>
+#include <optional>
 
 #include "Logging.h"
 
@@ -14,8 +21,19 @@ namespace toolkit {
 
 namespace {
 
-constexpr int ConnectTimeoutMs = 200;
 constexpr int AskForMs = 1000;
+
+// The socket's address, or nothing when the path is too long for one.
+std::optional<sockaddr_un> addressOf(const QString& path) {
+    const QByteArray bytes = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (bytes.isEmpty() || std::size_t(bytes.size()) >= sizeof address.sun_path) {
+        return std::nullopt;
+    }
+    std::memcpy(address.sun_path, bytes.constData(), std::size_t(bytes.size()));
+    return address;
+}
 
 }  // namespace
 
@@ -29,7 +47,13 @@ SingleInstance::SingleInstance(const QString& folder, QObject* parent) : QObject
     }
 }
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance() {
+    if (listeningSocket_ >= 0) {
+        delete knocks_;
+        ::close(listeningSocket_);
+        QFile::remove(socketPath_);
+    }
+}
 
 bool SingleInstance::claim() {
     if (lockPath_.isEmpty()) {
@@ -51,43 +75,71 @@ bool SingleInstance::claim() {
         lock_.reset();
         return true;
     }
-    // Holding the lock, any socket file here is one a killed copy left behind.
-    QLocalServer::removeServer(socketPath_);
-    server_ = new QLocalServer(this);
-    if (!server_->listen(socketPath_)) {
-        qCDebug(horatellLog) << "cannot listen on" << socketPath_ << server_->errorString()
+    if (!listen()) {
+        qCDebug(horatellLog) << "cannot listen on" << socketPath_ << std::strerror(errno)
                              << "- a second start will not bring this clock forward";
-        return true;
     }
-    connect(server_, &QLocalServer::newConnection, this, &SingleInstance::onIncomingConnection);
+    return true;
+}
+
+bool SingleInstance::listen() {
+    const auto address = addressOf(socketPath_);
+    if (!address) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    // Holding the lock, any socket file here is one a killed copy left behind.
+    ::unlink(address->sun_path);
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (listening < 0) {
+        return false;
+    }
+    if (::bind(listening, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
+        ::listen(listening, 8) != 0) {
+        const int error = errno;
+        ::close(listening);
+        errno = error;
+        return false;
+    }
+    listeningSocket_ = listening;
+    knocks_ = new QSocketNotifier(listening, QSocketNotifier::Read, this);
+    connect(knocks_, &QSocketNotifier::activated, this, &SingleInstance::onIncomingConnection);
     return true;
 }
 
 bool SingleInstance::askRunningCopyToShow() {
+    const auto address = addressOf(socketPath_);
     QElapsedTimer asking;
     asking.start();
     // The running copy takes the lock a moment before it listens.
-    while (true) {
-        QLocalSocket socket;
-        socket.connectToServer(socketPath_);
-        if (socket.waitForConnected(ConnectTimeoutMs)) {
-            // The connection is the request; nothing needs to be said.
-            socket.disconnectFromServer();
+    while (address) {
+        const int knocking = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (knocking < 0) {
+            break;
+        }
+        // The connection is the request; nothing needs to be said.
+        const bool reached =
+            ::connect(knocking, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0;
+        const int error = errno;
+        ::close(knocking);
+        if (reached) {
             return true;
         }
         if (asking.hasExpired(AskForMs)) {
             qCDebug(horatellLog) << "the running clock does not answer on" << socketPath_
-                                 << socket.errorString();
+                                 << std::strerror(error);
             return false;
         }
         QThread::msleep(50);
     }
+    qCDebug(horatellLog) << "cannot knock on" << socketPath_;
+    return false;
 }
 
 void SingleInstance::onIncomingConnection() {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        socket->abort();
-        socket->deleteLater();
+    int knock;
+    while ((knock = ::accept4(listeningSocket_, nullptr, nullptr, SOCK_CLOEXEC)) >= 0) {
+        ::close(knock);
     }
     emit anotherStartRequested();
 }

@@ -4,14 +4,15 @@
 #include <QString>
 #include <memory>
 
-class QLocalServer;
 class QLockFile;
+class QSocketNotifier;
 
 namespace toolkit {
 
 // Keeps one clock per user. The first start takes a lock file in the user's runtime
-// folder and listens on a local socket beside it; a later start finds the lock taken,
-// knocks on the socket so that the running clock comes to the front, and ends.
+// folder and listens on a Unix-domain socket beside it (plain POSIX, which spares the
+// clock Qt's network library and the dozen libraries that come with it); a later start finds the
+// lock taken, knocks on the socket so that the running clock comes to the front, and ends.
 //
 // A lock left by a killed program names a process that no longer runs, and QLockFile
 // takes it over; the socket file such a program leaves behind is removed before
@@ -44,10 +45,13 @@ private slots:
     void onIncomingConnection();
 
 private:
+    bool listen();
+
     QString lockPath_;
     QString socketPath_;
     std::unique_ptr<QLockFile> lock_;
-    QLocalServer* server_ = nullptr;
+    int listeningSocket_ = -1;
+    QSocketNotifier* knocks_ = nullptr;
 };
 
 }  // namespace toolkit
