@@ -14,7 +14,6 @@ namespace toolkit {
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    rebuildBase();
 }
 
 void PictureBox::setPicture(const QPixmap& picture) {
@@ -22,12 +21,16 @@ void PictureBox::setPicture(const QPixmap& picture) {
     if (!picture_.isNull()) {
         resize(picture_.size());
     }
-    rebuildBase();
+    clear();
 }
 
 void PictureBox::setBackColor(const QColor& colour) {
     backColor_ = colour;
-    rebuildBase();
+    clear();
+}
+
+QImage PictureBox::surface() const {
+    return drawing_.isNull() ? composeBase() : drawing_;
 }
 
 QImage PictureBox::composeBase() const {
@@ -40,26 +43,20 @@ QImage PictureBox::composeBase() const {
     return base;
 }
 
-void PictureBox::rebuildBase() {
-    surface_ = composeBase();
-    // Kept only once the drawing is cleared: a box that is drawn on but never cleared (the
-    // clock face) would otherwise hold a third copy of its picture.
-    base_ = QImage();
-    update();
-}
-
+// Without a drawing the box paints its background and picture straight from the one copy
+// of the picture; a second image exists only while something is drawn on it (the hands on
+// the clock face, a level meter's bars).
 void PictureBox::clear() {
-    if (base_.isNull()) {
-        base_ = composeBase();
-    }
-    surface_ = base_;
+    drawing_ = QImage();
     update();
 }
 
 PictureBox::Pixels PictureBox::pixels() {
-    // bits() copies a shared surface once here, not once a pixel.
-    return {reinterpret_cast<QRgb*>(surface_.bits()),
-            surface_.bytesPerLine() / qsizetype(sizeof(QRgb)), surface_.width(), surface_.height()};
+    if (drawing_.isNull()) {
+        drawing_ = composeBase();
+    }
+    return {reinterpret_cast<QRgb*>(drawing_.bits()),
+            drawing_.bytesPerLine() / qsizetype(sizeof(QRgb)), drawing_.width(), drawing_.height()};
 }
 
 void PictureBox::Pixels::plot(int x, int y, QRgb colour) const {
@@ -136,7 +133,12 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     // Whole-pixel scaling keeps the pixel art crisp on a scaled screen.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(event->rect(), surface_, event->rect());
+    if (drawing_.isNull()) {
+        painter.fillRect(event->rect(), backColor_);
+        painter.drawPixmap(event->rect(), picture_, event->rect());
+    } else {
+        painter.drawImage(event->rect(), drawing_, event->rect());
+    }
     if (showsFocusMark(this)) {
         drawFocusMark(painter, rect());
     }
@@ -167,8 +169,8 @@ void PictureBox::focusOutEvent(QFocusEvent* event) {
 
 void PictureBox::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (surface_.size() != size()) {
-        rebuildBase();
+    if (!drawing_.isNull() && drawing_.size() != size()) {
+        clear();
     }
 }
 

@@ -38,7 +38,7 @@ public:
     int scaleWidth() const { return width(); }
 
     // What the box shows: background, picture and drawing, in its own pixels.
-    const QImage& surface() const { return surface_; }
+    QImage surface() const;
 
     // A box that acts takes the keyboard focus (with a visible mark), keeps a press for
     // itself rather than handing it to the box beneath, and is activated by Space,
@@ -77,12 +77,10 @@ private:
     // Asks for a repaint of a drawn area.
     void changed(const QRect& area);
     QImage composeBase() const;
-    void rebuildBase();
 
     QPixmap picture_;
     QColor backColor_{Qt::black};
-    QImage base_;     // background and picture, made at the first clear()
-    QImage surface_;  // base with the drawing on top
+    QImage drawing_;  // background, picture and drawing; none while nothing is drawn
     double left_ = 0;
     double top_ = 0;
     bool pressed_ = false;
