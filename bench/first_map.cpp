@@ -2,7 +2,7 @@
 //   first_map [-t SECONDS] [-o REPORT] [NAME=VALUE...] PROGRAM [ARG...]
 // Watches the root window of $DISPLAY for MapNotify, then starts PROGRAM with the
 // NAME=VALUE settings added to its environment only (this tool itself runs unpreloaded
-// and on the real clock). Writes "pid PID" at once, then "map MS" at the first window, or
+// and on the real clock). Writes "pid PID" at once, then "map MS WINDOW" at the first window, or
 // "map none" after the timeout or when the program ends first, to REPORT (default: the
 // standard output, which the program shares). It then lets go of the display and stays as
 // the program's parent: it passes on SIGTERM, SIGINT and SIGHUP and ends with the
@@ -30,12 +30,14 @@ double nowMs() {
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-// True when a MapNotify (of a child of the root: the only kind selected) is among the
-// events that have arrived.
-bool mapArrived(xcb_connection_t* connection) {
-    bool mapped = false;
+// The first window mapped among the events that have arrived (a child of the root: the
+// only kind selected), or none.
+xcb_window_t mappedWindow(xcb_connection_t* connection) {
+    xcb_window_t mapped = XCB_WINDOW_NONE;
     while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
-        mapped = mapped || (event->response_type & 0x7f) == XCB_MAP_NOTIFY;
+        if (mapped == XCB_WINDOW_NONE && (event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
+            mapped = reinterpret_cast<xcb_map_notify_event_t*>(event)->window;
+        }
         std::free(event);
     }
     return mapped;
@@ -128,9 +130,9 @@ int main(int argc, char* argv[]) {
 
     const double deadline = started + timeoutS * 1e3;
     bool watching = true;
-    const auto report = [&](bool mapped) {
-        if (mapped) {
-            std::fprintf(out, "map %.1f\n", nowMs() - started);
+    const auto report = [&](xcb_window_t mapped) {
+        if (mapped != XCB_WINDOW_NONE) {
+            std::fprintf(out, "map %.1f 0x%x\n", nowMs() - started, mapped);
         } else {
             std::fprintf(out, "map none\n");
         }
@@ -143,13 +145,13 @@ int main(int argc, char* argv[]) {
         pollfd watch[2] = {{signalFd, POLLIN, 0}, {-1, POLLIN, 0}};
         int timeoutMs = -1;
         if (watching) {
-            if (mapArrived(connection)) {
-                report(true);
+            if (const xcb_window_t mapped = mappedWindow(connection); mapped != XCB_WINDOW_NONE) {
+                report(mapped);
                 continue;
             }
             const double left = deadline - nowMs();
             if (left <= 0 || xcb_connection_has_error(connection)) {
-                report(false);
+                report(XCB_WINDOW_NONE);
                 continue;
             }
             watch[1].fd = xcb_get_file_descriptor(connection);
@@ -174,7 +176,7 @@ int main(int argc, char* argv[]) {
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) == pid) {
             if (watching) {
-                report(false);
+                report(XCB_WINDOW_NONE);
             }
             return exitCode(status);
         }
