@@ -143,7 +143,7 @@ machine_description() {
 # Peak resident memory of a running process, in kB.
 peak_kb() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
 
-mb() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
+mb() { awk -v k="$1" 'BEGIN { if (k ~ /^[0-9.]+$/) printf "%.1f", k / 1024; else printf "n/a" }'; }
 
 median() {
     printf '%s\n' "$@" | grep -E '^[0-9.]+$' | sort -g |

@@ -2,7 +2,7 @@
 # Measures the program in Release mode against peer programs in the same run and prints
 # one table of medians. Every program with a window runs on an Xvfb of its own, so the X
 # server's work for it can be counted with it; sound goes to a private PulseAudio server.
-#   bench/run.sh                full run (3 runs of each figure, about 20 minutes)
+#   bench/run.sh                full run (3 runs of each figure, about 11 minutes once built)
 #   BENCH_QUICK=1 bench/run.sh  one short run of each, to see that everything works
 # Settings:
 #   BENCH_BUILD        the build folder (default build-bench), built here in Release mode;
