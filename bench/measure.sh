@@ -4,12 +4,21 @@ CLOCK_TICKS=$(getconf CLK_TCK)
 
 now() { date +%s.%N; }
 
-# Starts a program with the wall clock set to START_TIME and running, and sets LAUNCHED
-# to its process id.
-launch() {
+# The settings, one a line, that start a program with the wall clock at START_TIME and
+# running. Files' times stay true: shifted by a start time that differs from run to run,
+# they make fontconfig find its caches stale and scan every font at each start (some
+# 130 ms for a program that lays out text before its first window).
+fake_clock() {
     local preload
     preload=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
-    env LD_PRELOAD="$preload" FAKETIME="@$START_TIME" "$@" >>"$E2E_DIR/programs.log" 2>&1 &
+    printf '%s\n' "LD_PRELOAD=$preload" "FAKETIME=@$START_TIME" NO_FAKE_STAT=1
+}
+
+# Starts a program on the fake clock (fake_clock) and sets LAUNCHED to its process id.
+launch() {
+    local settings
+    mapfile -t settings < <(fake_clock)
+    env "${settings[@]}" "$@" >>"$E2E_DIR/programs.log" 2>&1 &
     LAUNCHED=$!
     E2E_PIDS+=("$LAUNCHED")
 }
@@ -22,10 +31,74 @@ click_timed() {
     xdotool click 1
 }
 
+# Ends a process started here: politely, then after 10 s for good; its pid leaves
+# E2E_PIDS, so the final clean-up never signals a number the system has given out again.
 end_process() {
-    kill -TERM "$1" 2>/dev/null
-    wait "$1" 2>/dev/null
+    local pid=$1 tries kept=()
+    kill -TERM "$pid" 2>/dev/null
+    for tries in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    for tries in "${E2E_PIDS[@]}"; do
+        [ "$tries" = "$pid" ] || kept+=("$tries")
+    done
+    E2E_PIDS=("${kept[@]}")
     return 0
+}
+
+# Starts an Xvfb of its own on a free display from :150 on (the Xvfb tests take :90 to
+# :140) and sets OWN_DISPLAY and OWN_XVFB_PID; DISPLAY stays as it is, so several can run
+# at once. A display someone else takes meanwhile makes it try the next one.
+start_own_xvfb() {
+    local display pid tries lock
+    for display in $(seq 150 250); do
+        lock=/tmp/.X$display-lock
+        [ -e "/tmp/.X11-unix/X$display" ] || [ -e "$lock" ] && continue
+        Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >>"$E2E_DIR/xvfb-$display.log" 2>&1 &
+        pid=$!
+        E2E_PIDS+=("$pid")
+        for tries in $(seq 50); do
+            kill -0 "$pid" 2>/dev/null || break
+            # The lock names the server that answers: ours, not another that won the race.
+            if [ "$({ tr -d ' \n' <"$lock"; } 2>/dev/null)" = "$pid" ] &&
+                DISPLAY=":$display" xdpyinfo >/dev/null 2>&1; then
+                OWN_DISPLAY=":$display" OWN_XVFB_PID=$pid
+                return 0
+            fi
+            sleep 0.1
+        done
+        end_process "$pid"
+    done
+    log "no display for an Xvfb of its own"
+    return 1
+}
+
+# Starts a program on a display through first_map, on the fake clock (for the program
+# only), and waits for its first window. Sets LAUNCHED to the
+# program's pid, LAUNCHER to first_map's (end the program through that one) and MAPPED_MS
+# to the milliseconds from start to the first mapped window, "none" if it took over 30 s.
+#   launch_timed DISPLAY [NAME=VALUE...] PROGRAM [ARG...]
+launch_timed() {
+    local display=$1 settings report tries
+    shift
+    mapfile -t settings < <(fake_clock)
+    report=$(mktemp "$E2E_DIR/map.XXXXXX")
+    DISPLAY=$display "$FIRST_MAP" -t 30 -o "$report" "${settings[@]}" "$@" \
+        >>"$E2E_DIR/programs.log" 2>&1 &
+    LAUNCHER=$!
+    E2E_PIDS+=("$LAUNCHER")
+    LAUNCHED= MAPPED_MS=none
+    for tries in $(seq 350); do
+        grep -q '^map ' "$report" && break
+        kill -0 "$LAUNCHER" 2>/dev/null || break
+        sleep 0.1
+    done
+    LAUNCHED=$(awk '$1 == "pid" { print $2 }' "$report")
+    MAPPED_MS=$(awk '$1 == "map" { print $2 }' "$report")
+    [ -n "$LAUNCHED" ] && [ "${MAPPED_MS:-none}" != none ] && kill -0 "$LAUNCHED" 2>/dev/null
 }
 
 # User plus system CPU time of a process, in milliseconds.
@@ -40,6 +113,19 @@ cpu_ms() {
 cpu_precise_ms() {
     awk '/^se.sum_exec_runtime/ { sum += $3 } END { printf "%.1f\n", sum }' /proc/"$1"/task/*/sched
 }
+
+# Voluntary context switches of a process's live threads: how often it woke from a sleep.
+wakeups() {
+    awk '/^voluntary_ctxt_switches:/ { sum += $2 } END { print sum + 0 }' /proc/"$1"/task/*/status
+}
+
+# A field of /proc/PID/smaps_rollup (Rss, Pss, Pss_Anon ...), in kB.
+rollup_kb() { awk -v field="$2:" '$1 == field { print $2 }' "/proc/$1/smaps_rollup"; }
+
+# A count over SECONDS, a minute.
+per_minute() { awk -v n="$1" -v s="$2" 'BEGIN { printf "%.1f\n", n * 60 / s }'; }
+
+plus() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f\n", a + b }'; }
 
 minus() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f\n", a - b }'; }
 
@@ -57,7 +143,7 @@ machine_description() {
 # Peak resident memory of a running process, in kB.
 peak_kb() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
 
-mb() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
+mb() { awk -v k="$1" 'BEGIN { if (k ~ /^[0-9.]+$/) printf "%.1f", k / 1024; else printf "n/a" }'; }
 
 median() {
     printf '%s\n' "$@" | grep -E '^[0-9.]+$' | sort -g |
@@ -78,20 +164,23 @@ onset_delay_ms() {
             END { if (!found) print "none" }'
 }
 
-# One table row: figure, Horatell's value, peer name, peer value, target ratio, note.
+# One table row: the figure, the program's value, the peer's name and value, the target
+# (a ratio to the peer such as 1.3, an absolute limit such as "<=40 ms", or "-" to report
+# only), xclock's value ("-" where it has none) and a note.
 row() {
-    local figure=$1 value=$2 peer=$3 peerValue=$4 target=$5 note=$6 ratio met
+    local figure=$1 value=$2 peer=$3 peerValue=$4 target=$5 second=$6 note=$7 ratio met limit
     ratio=$(awk -v a="$value" -v b="$peerValue" 'BEGIN {
         if (a ~ /^[0-9.]+$/ && b ~ /^[0-9.]+$/ && b > 0) printf "%.2f", a / b; else print "n/a" }')
     case $target in
         -) met="report" ;;
-        "<="*" ms" | "<="*" MB") met=$(awk -v a="$value" -v t="${target//[^0-9]/}" 'BEGIN {
+        "<="*) limit=$(sed 's/^<= *\([0-9.]*\).*/\1/' <<<"$target")
+           met=$(awk -v a="$value" -v t="$limit" 'BEGIN {
                 if (a !~ /^[0-9.]+$/) print "n/a"; else print (a <= t ? "yes" : "NO") }') ;;
         *) met=$(awk -v r="$ratio" -v t="$target" 'BEGIN {
                 if (r == "n/a") print "n/a"; else print (r <= t ? "yes" : "NO") }')
            target="<= ${target} x" ;;
     esac
-    echo "| $figure | $value | $peer: $peerValue | $ratio | $target | $met | $note |"
+    echo "| $figure | $value | $peer: $peerValue | $ratio | $target | $met | $second | $note |"
 }
 
 # Rows of the micro-benchmarks: the median of the repetitions, in ns a call.
@@ -101,7 +190,7 @@ import json, sys
 try:
     data = json.load(open(sys.argv[1]))
 except Exception:
-    print("| micro-benchmarks | failed | | | | | |")
+    print("| micro-benchmarks | failed | | | | | | |")
     sys.exit(0)
 names = {
     "BM_ClockUpdateDraw": "one clock update, erase and draw passes (ns)",
@@ -125,6 +214,6 @@ for key, label in names.items():
         runs = sorted(times.get(key + "#runs", []))
         value = runs[len(runs) // 2] if runs else None
     shown = "n/a" if value is None else f"{value:,.0f}"
-    print(f"| {label} | {shown} | Google Benchmark, offscreen | | report | regression figure | |")
+    print(f"| {label} | {shown} | Google Benchmark, offscreen | | report | regression figure | - | |")
 PY
 }
