@@ -24,7 +24,11 @@ std::string timeValuesText(const TimeValues& values) {
 
 std::string durationText(double seconds) {
     const auto whole = static_cast<std::int32_t>(toolkit::roundHalfEven(seconds));
-    return "[" + timeValuesText(splitSeconds(whole)) + "]";
+    // Appended rather than "[" + text, which GCC 12 warns about wrongly at -O3.
+    std::string text = "[";
+    text += timeValuesText(splitSeconds(whole));
+    text += ']';
+    return text;
 }
 
 }  // namespace player

@@ -56,20 +56,23 @@ PictureBox::Pixels PictureBox::pixels() {
         drawing_ = composeBase();
     }
     return {reinterpret_cast<QRgb*>(drawing_.bits()),
-            drawing_.bytesPerLine() / qsizetype(sizeof(QRgb)), drawing_.width(), drawing_.height()};
+            drawing_.bytesPerLine() / qsizetype(sizeof(QRgb)), drawing_.width(), drawing_.height(),
+            QRect()};
 }
 
-void PictureBox::Pixels::plot(int x, int y, QRgb colour) const {
-    if (x >= 0 && y >= 0 && x < width && y < height) {
+void PictureBox::Pixels::plot(int x, int y, QRgb colour) {
+    if (x >= 0 && y >= 0 && x < width && y < height && bits[y * stride + x] != colour) {
         bits[y * stride + x] = colour;
+        changed |= QRect(x, y, 1, 1);
     }
 }
 
 void PictureBox::changed(const QRect& area) {
-    // The lines of one update (the hands of the clock) are repainted as one rectangle:
-    // Qt's bookkeeping of a dirty region of many small rectangles costs far more than
-    // the few extra pixels.
-    if (pendingRepaint_.contains(area)) {
+    // Only pixels that took another colour are repainted: a hand drawn again where it
+    // stood costs nothing on screen. The lines of one update (the hands of the clock) are
+    // repainted as one rectangle: Qt's bookkeeping of a dirty region of many small
+    // rectangles costs far more than the few extra pixels.
+    if (area.isEmpty() || pendingRepaint_.contains(area)) {
         return;
     }
     pendingRepaint_ |= area;
@@ -78,7 +81,7 @@ void PictureBox::changed(const QRect& area) {
 
 void PictureBox::line(int x1, int y1, int x2, int y2, Rgb colour) {
     const QRgb pixel = 0xFF000000u | colour;
-    const Pixels surface = pixels();
+    Pixels surface = pixels();
     // Bresenham, both end points included.
     const int dx = std::abs(x2 - x1);
     const int dy = -std::abs(y2 - y1);
@@ -102,13 +105,12 @@ void PictureBox::line(int x1, int y1, int x2, int y2, Rgb colour) {
             y += sy;
         }
     }
-    changed(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
-                  QPoint(std::max(x1, x2), std::max(y1, y2))));
+    changed(surface.changed);
 }
 
 void PictureBox::circle(int x, int y, double radius, Rgb colour) {
     const QRgb pixel = 0xFF000000u | colour;
-    const Pixels surface = pixels();
+    Pixels surface = pixels();
     // Every pixel whose centre lies within half a pixel of the circle: a closed ring,
     // symmetric about the centre pixel.
     const int reach = static_cast<int>(std::ceil(radius + 0.5));
@@ -119,7 +121,7 @@ void PictureBox::circle(int x, int y, double radius, Rgb colour) {
             }
         }
     }
-    changed(QRect(x - reach, y - reach, 2 * reach + 1, 2 * reach + 1));
+    changed(surface.changed);
 }
 
 void PictureBox::moveTo(double left, double top) {

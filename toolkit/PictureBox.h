@@ -71,7 +71,8 @@ private:
         qsizetype stride;
         int width;
         int height;
-        void plot(int x, int y, QRgb colour) const;
+        QRect changed;  // the pixels whose colour the plots changed
+        void plot(int x, int y, QRgb colour);
     };
     Pixels pixels();
     // Asks for a repaint of a drawn area.

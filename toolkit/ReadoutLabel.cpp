@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <utility>
 
 namespace toolkit {
 
@@ -39,11 +40,15 @@ void ReadoutLabel::setCaption(const QString& caption) {
         return text;
     };
     const bool refit = !caption_ || shape(*caption_) != shape(caption);
-    caption_ = caption;
+    const std::optional<QString> before = std::exchange(caption_, caption);
     if (refit) {
         fitFont();
+        update();
+    } else {
+        // Usually one or two digits change: only their boxes are painted and sent to the
+        // display server, not the whole readout.
+        update(changedSpan(*before));
     }
-    update();
     // Only while a screen reader listens: otherwise the tick costs nothing more.
     if (QAccessible::isActive()) {
         QAccessibleEvent changed(this, QAccessible::NameChanged);
@@ -73,6 +78,21 @@ const ReadoutLabel::Glyph& ReadoutLabel::glyph(QChar character) {
         found = glyphs_.insert(character, std::move(made));
     }
     return *found;
+}
+
+QRect ReadoutLabel::changedSpan(const QString& before) {
+    int x = (width() - captionWidth()) / 2;
+    int left = width();
+    int right = 0;
+    for (qsizetype at = 0; at < caption_->size(); ++at) {
+        const int advance = glyph(caption_->at(at)).advance;
+        if (at >= before.size() || before.at(at) != caption_->at(at)) {
+            left = std::min(left, x);
+            right = std::max(right, x + advance);
+        }
+        x += advance;
+    }
+    return left < right ? QRect(left, 0, right - left, height()) : QRect();
 }
 
 int ReadoutLabel::captionWidth() {

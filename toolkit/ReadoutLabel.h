@@ -35,6 +35,9 @@ private:
     };
     const Glyph& glyph(QChar character);
     int captionWidth();
+    // The box of the characters in which the caption differs from `before`, a caption of
+    // the same shape (the same characters but for digits).
+    QRect changedSpan(const QString& before);
     void fitFont();
 
     std::optional<QString> caption_;   // set once the program has written the caption
