@@ -269,6 +269,18 @@ expect_clean_exit() {
     fi
 }
 
+# Stops the recording of music RAW (a .raw file), writes its envelope beside it (.txt) and
+# expects music within LIMIT seconds of CLICKED (date +%s.%N). Sets ENDED to the moment the
+# recording stopped, from which the envelope's times count back.
+#   stop_recording_expecting_music RAW CLICKED LIMIT
+stop_recording_expecting_music() {
+    local raw=$1 clicked=$2 limit=$3
+    stop_recording
+    ENDED=$(date +%s.%N)
+    "$ENVELOPE" "$raw" -45 -60 200 >"${raw%.raw}.txt"
+    expect_music_after_click "${raw%.raw}.txt" "$(seconds_between "$clicked" "$ENDED")" "$limit"
+}
+
 # Seconds from a moment (date +%s.%N) to another, such as the end of a recording.
 seconds_between() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }
 

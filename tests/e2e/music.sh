@@ -64,14 +64,10 @@ knob_after=$(knob_x "$E2E_DIR/later.png")
 click_stop_music_button
 stopped=$(date +%s.%N)
 sleep 3
-stop_recording
-ended=$(date +%s.%N)
-
-"$ENVELOPE" "$E2E_DIR/music.raw" -45 -60 200 >"$E2E_DIR/music.txt"
+stop_recording_expecting_music "$E2E_DIR/music.raw" "$clicked" 1.0
 sed 's/^/  /' "$E2E_DIR/music.txt"
 # Times counted back from the end of the recording.
-expect_music_after_click "$E2E_DIR/music.txt" "$(seconds_between "$clicked" "$ended")" 1.0
-stop_back=$(seconds_between "$stopped" "$ended")
+stop_back=$(seconds_between "$stopped" "$ENDED")
 last_loud=$(awk '$1 == "last_loud" { print $3 }' "$E2E_DIR/music.txt")
 awk -v o="$last_loud" -v s="$stop_back" 'BEGIN { exit !(o >= s - 0.5) }' &&
     pass "silent from the stop button on" || fail "sound after the stop (until ${last_loud}s before the end, stop ${stop_back}s)"
@@ -92,12 +88,9 @@ sleep 1.5
 clicked=$(date +%s.%N)  # before xdotool's start-up, which then counts against the program
 click_music_button
 sleep 2
-stop_recording
-ended=$(date +%s.%N)
+stop_recording_expecting_music "$E2E_DIR/later.raw" "$clicked" 1.0
 caption=$(xprop -id "$WIN_ID" WM_NAME)
 [[ $caption == *"/Melodi_tre.Mid]"* ]] && pass "the third song plays" || fail "caption $caption"
-"$ENVELOPE" "$E2E_DIR/later.raw" -45 -60 200 >"$E2E_DIR/later.txt"
-expect_music_after_click "$E2E_DIR/later.txt" "$(seconds_between "$clicked" "$ended")" 1.0
 for tries in $(seq 110); do
     caption=$(xprop -id "$WIN_ID" WM_NAME)
     [[ $caption == *'"Horatell"'* ]] && break

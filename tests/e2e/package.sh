@@ -119,10 +119,7 @@ sleep 3
 click_music_button
 clicked=$(date +%s.%N)
 sleep 4
-stop_recording
-ended=$(date +%s.%N)
-"$ENVELOPE" "$E2E_DIR/music.raw" -45 -60 200 >"$E2E_DIR/music.txt"
-expect_music_after_click "$E2E_DIR/music.txt" "$(seconds_between "$clicked" "$ended")" 1.5
+stop_recording_expecting_music "$E2E_DIR/music.raw" "$clicked" 1.5
 click_exit_button
 expect_clean_exit 10 "the installed program"
 

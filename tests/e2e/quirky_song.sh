@@ -62,12 +62,8 @@ for tries in $(seq 100); do
     sleep 0.1
 done
 sleep 1
-stop_recording
-ended=$(date +%s.%N)
-
-"$ENVELOPE" "$E2E_DIR/quirky.raw" -45 -60 200 >"$E2E_DIR/quirky.txt"
+stop_recording_expecting_music "$E2E_DIR/quirky.raw" "$clicked" 1.0
 sed 's/^/  /' "$E2E_DIR/quirky.txt"
-expect_music_after_click "$E2E_DIR/quirky.txt" "$(seconds_between "$clicked" "$ended")" 1.0
 # Eight notes: the recording holds sound for most of the scale's 3.17 s.
 loud=$(awk '$1 == "loud" { print $2 }' "$E2E_DIR/quirky.txt")
 awk -v l="$loud" 'BEGIN { exit !(l >= 2.5) }' && pass "the scale sounds for ${loud}s" ||

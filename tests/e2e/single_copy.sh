@@ -38,16 +38,9 @@ done
 # The second start runs ten seconds ahead of the first: were it to keep running, its
 # four strikes would end before the first one's begin.
 start_program "$binary" "$(fake_now_plus 10)" running
-second_pid=$PROGRAM_PID
 # The fake clock's library alone costs a third of a second at start; the time a second
 # start takes is measured below, without it.
-if wait_for_exit "$second_pid" 3; then
-    wait "$second_pid"
-    status=$?
-    [ "$status" = 0 ] && pass "the second start ends with status 0" || fail "second start: status $status"
-else
-    fail "the second start still runs"
-fi
+expect_clean_exit 3 "the second start"
 sleep 0.5
 active=$(xdotool getactivewindow 2>/dev/null)
 [ "$(visible_clocks)" = 1 ] && pass "one clock window shown" || fail "$(visible_clocks) clock windows shown"

@@ -48,13 +48,7 @@ mapfile -t windows < <(toplevels)
 [ "${#windows[@]}" = 1 ] && pass "still one toplevel" || fail "${#windows[@]} toplevels titled Horatell"
 
 kill -TERM "$PROGRAM_PID"
-if wait_for_exit "$PROGRAM_PID" 5; then
-    wait "$PROGRAM_PID"
-    status=$?
-    [ "$status" = 0 ] && pass "SIGTERM ends the program with status 0" || fail "after SIGTERM: status $status"
-else
-    fail "the program still runs after SIGTERM"
-fi
+expect_clean_exit 5 "the program, after SIGTERM,"
 [ -z "$(toplevels)" ] && pass "the window is gone" || fail "a toplevel is left: $(toplevels)"
 # Qt's and the program's warnings go to the output; a clean run says nothing.
 if [ -s "$E2E_DIR/program.log" ] || [ -s "$second_log" ]; then

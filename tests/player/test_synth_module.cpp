@@ -74,13 +74,13 @@ private slots:
 
     void refusesSongsWithoutAWorkingModule() {
         QFETCH(QString, kind);
-        if (kind == "device") {
-            QSKIP("a device cannot stand at the module's path");
-        }
         QTemporaryDir programFolder;
         const std::string path = programFolder.filePath(HORATELL_SYNTH_MODULE_NAME).toStdString();
         const oddfiles::OddFile odd(kind, path);
-        if (kind == "text") {
+        if (kind == "device") {
+            // A device stands elsewhere: the module's name leads to it.
+            QVERIFY(QFile::link(QString::fromStdString(odd.path()), QString::fromStdString(path)));
+        } else if (kind == "text") {
             std::ofstream(path) << "not a shared library\n";
         }
         player::SynthModuleEngineFactory factory(programFolder.path().toStdString(),

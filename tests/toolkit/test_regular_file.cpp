@@ -28,7 +28,7 @@ private slots:
         const std::string path = dir_.filePath("odd-" + kind).toStdString();
         const oddfiles::OddFile odd(kind, path);
         QVERIFY(kind == "missing" || odd.made());
-        const std::string checked = kind == "missing" ? path : odd.path();
+        const std::string& checked = odd.path();
         auto read = std::async(std::launch::async, [&] {
             return std::make_pair(toolkit::readRegularFile(checked, 1 << 20).has_value(),
                                   toolkit::readRegularFileStart(checked, 12).has_value());
