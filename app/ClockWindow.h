@@ -9,9 +9,8 @@
 #include "AutostartEntry.h"
 #include "ClockSettings.h"
 #include "IntervalTimer.h"
-#include "MasterVolume.h"
-#include "RandomSource.h"
 #include "RegionalTimeText.h"
+#include "SoundQueue.h"
 #include "Sounds.h"
 #include "WindowServices.h"
 
@@ -22,9 +21,12 @@ namespace Ui {
 class ClockWindow;
 }
 
-// The clock window. It owns the controls of the form and the timers, reacts to clicks,
-// ticks and pointer moves, and hands the substance to the parts it composes: the
-// analog clock, the sounds, the music player pieces and the master volume.
+class MusicPanel;
+
+// The clock window. It composes the face with its hands, the readout, the sounds, the
+// music panel and the menu: it owns the form and the clock's two timers, reacts to
+// clicks, ticks, keys and pointer moves over the flag, and hands the substance to those
+// parts. Nothing it does waits for a sound or a device.
 class ClockWindow : public QWidget {
     Q_OBJECT
 public:
@@ -46,22 +48,8 @@ private slots:
     // Clock
     void tick();
     void updateReadout();
-    void runPendingEventsOnFaceMove();
     void sayTheTime();
     void exitProgram();
-
-    // Music
-    void playNextSong();
-    void restartSong();
-    void stopSong();
-    void stopMusicAndClosePanel();
-    void updateProgress();
-    void animateSingleBarMeter();
-    void animateMultiBarMeter();
-
-    // Volume
-    void stepVolumeDown();
-    void stepVolumeUp();
 
     // Menu and keys
     void openMenuAtFocus();
@@ -83,47 +71,17 @@ private:
     void saveSettings();
     void stackLabelsBeneathPictures();
     void shutDown();
-    // Brings the hands to the time of day, shows the same second on the readout, and
-    // puts both on the screen now, before a sound holds the interface thread.
-    void showTheTimeNow();
-
-    // Starts currentSong_ on a new engine; any failing step ends playback.
-    void startSong();
-    bool tryToStartSong();
-    // Halts the engine, empties the elapsed time, hides the track, restores the caption,
-    // switches the music timers off and closes the panel.
-    void endPlayback();
-    void releaseEngine();
-    void moveProgressKnob(std::int16_t elapsedSeconds);
-    void switchMusicTimersOff();
-    void switchLevelMetersOn();
-    void switchLevelMetersOff();
-    void clearLevelMeters();
-
-    bool readVolume();
-    void placeVolumeHead();
+    MusicPanel& musicPanel() const;
 
     std::unique_ptr<Ui::ClockWindow> ui_;
-    toolkit::IntervalTimer* multiBarTimer_;
-    toolkit::IntervalTimer* singleBarTimer_;
     toolkit::IntervalTimer* readoutTimer_;
-    toolkit::IntervalTimer* progressTimer_;
     toolkit::IntervalTimer* tickTimer_;
 
     WindowServices services_;
-    std::string programFolder_;
     std::unique_ptr<horatell::clock::AnalogClock> clock_;  // draws on the face
+    sound::SoundQueue soundQueue_;
     sound::Sounds sounds_;
-    volume::MasterVolume masterVolume_;
-    toolkit::SeededRandom random_;
     toolkit::RegionalTimeText regionalTime_;
-
-    std::array<std::string, 7> playlist_;
-    std::size_t nextSongIndex_ = 0;
-    std::string currentSong_;
-    bool playing_ = false;
-    // The one engine object; replacing it releases the old one, which falls silent.
-    std::shared_ptr<player::MediaEngine> engine_;
     bool shutDown_ = false;
 
     SettingsStore settingsStore_;

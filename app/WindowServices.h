@@ -1,22 +1,22 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
-#include "EventPump.h"
 #include "MediaEngine.h"
 #include "PortDevice.h"
 #include "TimeOfDay.h"
 #include "WavePlayer.h"
 
 // What the window needs from outside the program: the time of day, the sound output,
-// the music engine, the mixer ports and the event pump. The program passes the real
-// ones; tests pass stand-ins.
+// the music engine and the mixer ports. The program passes the real ones; tests pass
+// stand-ins. The sound output is shared with the sound thread, which may outlive the
+// window when a sound server stops answering at exit.
 struct WindowServices {
     toolkit::TimeOfDay& timeOfDay;
-    sound::WavePlayer& wavePlayer;
+    std::shared_ptr<sound::WavePlayer> wavePlayer;
     player::MediaEngineFactory& engines;
     volume::PortDevice& ports;
-    toolkit::EventPump& pump;
     // The folder the executable lies in.
     std::string applicationFolder;
 };

@@ -3,7 +3,6 @@
 #include "AlsaWavePlayer.h"
 #include "ClockWindow.h"
 #include "EmulatedMixer.h"
-#include "QtEventPump.h"
 #include "SingleInstance.h"
 #include "SynthModule.h"
 #include "SystemMasterVolume.h"
@@ -32,13 +31,13 @@ int main(int argc, char* argv[]) {
 
     const std::string folder = QCoreApplication::applicationDirPath().toStdString();
     toolkit::SystemTimeOfDay timeOfDay;
-    sound::AlsaWavePlayer wavePlayer;
+    // Shared with the sound thread, which may outlive the window at exit.
+    auto wavePlayer = std::make_shared<sound::AlsaWavePlayer>();
     // The synthesizer is loaded with the first song: a clock nobody plays music on stays small.
     player::SynthModuleEngineFactory engines(folder, HORATELL_SYNTH_MODULE_NAME);
     volume::EmulatedMixer mixer([] { return volume::openSystemMasterVolume(); });
-    toolkit::QtEventPump pump;
 
-    ClockWindow window({timeOfDay, wavePlayer, engines, mixer, pump, folder});
+    ClockWindow window({timeOfDay, wavePlayer, engines, mixer, folder});
     QObject::connect(&instance, &toolkit::SingleInstance::anotherStartRequested, &window,
                      [&window] {
                          window.setWindowState(window.windowState() & ~Qt::WindowMinimized);

@@ -20,8 +20,8 @@ AnalogClock::AnalogClock(const toolkit::TimeOfDay& timeOfDay, toolkit::Canvas& f
     : timeOfDay_(timeOfDay), face_(face) {}
 
 void AnalogClock::setUpGeometry() {
-    state_.previousTimeText = "00:00:00";
-    state_.currentTimeText = "00:00:00";
+    state_.previous = {};
+    state_.current = {};
     state_.dialAspect = 2;
     state_.dialRadiusX = 100;
     state_.dialRadiusY = state_.dialRadiusX / state_.dialAspect;
@@ -40,10 +40,10 @@ void AnalogClock::tick() {
     if (!state_.geometryReady) {
         setUpGeometry();
     }
-    state_.currentTimeText = timeOfDay_.timeText();
-    if (state_.currentTimeText != state_.previousTimeText) {
+    state_.current = timeOfDay_.now();
+    if (state_.current != state_.previous) {
         redrawHands();
-        state_.previousTimeText = state_.currentTimeText;
+        state_.previous = state_.current;
     }
 }
 
@@ -63,8 +63,8 @@ void AnalogClock::drawFan(const std::array<Offset, N>& offsets, toolkit::Rgb col
 }
 
 void AnalogClock::redrawHands() {
-    const SteppedTime current = steppedTimeOf(state_.currentTimeText);
-    const SteppedTime previous = steppedTimeOf(state_.previousTimeText);
+    const SteppedTime current = steppedTimeOf(state_.current);
+    const SteppedTime previous = steppedTimeOf(state_.previous);
     state_.hourValue = current.hour;
     state_.minuteValue = current.minute;
     state_.secondValue = current.second;

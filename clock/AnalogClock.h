@@ -9,15 +9,15 @@
 
 namespace horatell::clock {
 
-// The hands on the face. Each update erases the hands of the previous time text by
-// drawing them again in black and draws the hands of the current one; nothing is read
-// back from the screen.
+// The hands on the face. Each update erases the hands of the previous time by drawing
+// them again in black and draws the hands of the current one; nothing is read back from
+// the screen.
 class AnalogClock {
 public:
     AnalogClock(const toolkit::TimeOfDay& timeOfDay, toolkit::Canvas& face);
 
     // The clock's part of a tick: geometry on the first tick, then a fresh sample, and an
-    // update when the time text changed.
+    // update when the second changed.
     void tick();
     void redrawHands();
 

@@ -1,16 +1,17 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+
+#include "TimeOfDay.h"
 
 namespace horatell::clock {
 
-// The analog clock's state: its geometry (fixed from the first tick on), the two time
-// texts whose hands are compared, and the stepped values of the current text.
+// The analog clock's state: its geometry (fixed from the first tick on), the two times
+// whose hands are compared, and the stepped values of the current one.
 struct ClockState {
     bool geometryReady = false;
-    std::string currentTimeText;
-    std::string previousTimeText;  // the text whose hands are on the face
+    toolkit::ClockTime current;
+    toolkit::ClockTime previous;  // the time whose hands are on the face
     double centreX = 0;
     double centreY = 0;
     double dialRadiusX = 0;

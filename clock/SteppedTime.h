@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string_view>
+#include "TimeOfDay.h"
 
 namespace horatell::clock {
 
-// Hour, minute and second of a time text as the hands show them: the hour on a
+// Hour, minute and second of a time of day as the hands show them: the hour on a
 // twelve-hour dial stepped to five-minute positions, the minute stepped to ten-second
 // positions, the second whole.
 struct SteppedTime {
@@ -13,6 +13,6 @@ struct SteppedTime {
     double second = 0;
 };
 
-SteppedTime steppedTimeOf(std::string_view timeText);
+SteppedTime steppedTimeOf(toolkit::ClockTime time);
 
 }  // namespace horatell::clock

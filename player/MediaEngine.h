@@ -5,23 +5,24 @@
 
 namespace player {
 
-// One music engine object: renders one MIDI file and plays it on threads of its own.
-// The program only polls it. Destroying the object (releasing its last reference) ends
-// its playback at once.
+// One music engine object: reads one MIDI file and plays it on threads of its own. The
+// program only polls it. Destroying the object (releasing its last reference) ends its
+// playback at once. No call waits on the sound device for longer than a rendered block
+// and a short bound.
 class MediaEngine {
 public:
     virtual ~MediaEngine() = default;
-    // Builds the playback chain for a MIDI file; false for a missing or unplayable file.
+    // Reads a MIDI file and gets it ready to play; false for a missing or unplayable file.
     // Leaves the engine stopped at the beginning of the file.
-    virtual bool RenderFile(const std::string& path) = 0;
-    // Starts playback and returns at once; false when it cannot start.
-    virtual bool Run() = 0;
-    // Halts playback; harmless when stopped; the engine stays usable.
-    virtual void Stop() = 0;
-    // Length of the rendered file in seconds.
-    virtual double Duration() const = 0;
-    // Seconds played from the file's beginning; reaches Duration() at the end.
-    virtual double CurrentPosition() const = 0;
+    virtual bool load(const std::string& path) = 0;
+    // Starts or resumes playback and returns at once; false when it cannot start.
+    virtual bool play() = 0;
+    // Halts playback where it is; harmless when stopped; the engine stays usable.
+    virtual void stop() = 0;
+    // Length of the loaded file in seconds.
+    virtual double duration() const = 0;
+    // Seconds played from the file's beginning; reaches duration() at the end.
+    virtual double position() const = 0;
 };
 
 // Creates engine objects; null when the engine cannot be had.

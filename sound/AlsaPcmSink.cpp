@@ -2,6 +2,7 @@
 
 #include <alsa/asoundlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <mutex>
@@ -16,6 +17,9 @@ namespace {
 // Room for roughly 80 ms: short enough that a stop is heard promptly, long enough
 // to ride over a busy moment of the machine.
 constexpr unsigned int kLatencyMicroseconds = 80000;
+// A write waits for room in slices; a device that takes nothing for this long has failed.
+constexpr int kWaitSliceMs = 50;
+constexpr int kStallMs = 1000;
 
 void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 
@@ -52,15 +56,13 @@ bool AlsaPcmSink::open(int rate, int channels) {
         snd_pcm_open(&pcm, deviceName_.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
     if (opened < 0) {
         if (opened == -EBUSY || opened == -EAGAIN) {
-            qCDebug(horatellLog) << "sound device busy, treated as none:" << deviceName_.c_str();
+            qCDebug(horatellSoundLog)
+                << "sound device busy, treated as none:" << deviceName_.c_str();
         }
         return false;
     }
-    // Writes do block: a sound is played to its end before play() returns.
-    if (snd_pcm_nonblock(pcm, 0) < 0) {
-        snd_pcm_close(pcm);
-        return false;
-    }
+    // Writes do not block either: each waits for room with a time limit, so a sound server
+    // that stops answering ends the sound instead of holding the thread that plays it.
     // Resampling on: the card need not offer the file's own rate.
     if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED,
                            static_cast<unsigned int>(channels), static_cast<unsigned int>(rate), 1,
@@ -70,6 +72,7 @@ bool AlsaPcmSink::open(int rate, int channels) {
     }
     pcm_ = pcm;
     channels_ = channels;
+    rate_ = rate;
     return true;
 }
 
@@ -96,12 +99,21 @@ bool AlsaPcmSink::write(std::span<const std::int16_t> interleaved) {
     const std::int16_t* next = interleaved.data();
     snd_pcm_uframes_t remaining = interleaved.size() / static_cast<std::size_t>(channels_);
     int failures = 0;
+    int waitedMs = 0;
     while (remaining > 0) {
         const snd_pcm_sframes_t written = snd_pcm_writei(pcm_, next, remaining);
         if (written >= 0) {
             next += static_cast<std::size_t>(written) * static_cast<std::size_t>(channels_);
             remaining -= static_cast<snd_pcm_uframes_t>(written);
             failures = 0;
+            waitedMs = 0;
+        } else if (written == -EAGAIN) {
+            // The buffer is full: wait for room, but not for ever.
+            if (snd_pcm_wait(pcm_, kWaitSliceMs) == 0 && (waitedMs += kWaitSliceMs) >= kStallMs) {
+                qCWarning(horatellSoundLog)
+                    << "the sound device stopped taking sound:" << deviceName_.c_str();
+                return false;
+            }
         } else if (++failures > 8 || !recover(written)) {
             return false;
         }
@@ -110,9 +122,12 @@ bool AlsaPcmSink::write(std::span<const std::int16_t> interleaved) {
 }
 
 void AlsaPcmSink::drain() {
-    if (pcm_ != nullptr) {
-        snd_pcm_drain(pcm_);
-    }
+    // ALSA's own drain waits without a limit on a sound server. What the output holds
+    // now is heard within its own length: wait that long, and no longer.
+    const auto held = static_cast<double>(heldFrames());
+    const auto wait = std::min(std::chrono::duration<double>(held / rate_),
+                               std::chrono::duration<double>(kLatencyMicroseconds / 1e6 + 1.0));
+    std::this_thread::sleep_for(wait);
 }
 
 void AlsaPcmSink::discard() {

@@ -34,6 +34,7 @@ private:
     std::string deviceName_;
     _snd_pcm* pcm_ = nullptr;
     int channels_ = 0;
+    int rate_ = 0;
 };
 
 }  // namespace sound

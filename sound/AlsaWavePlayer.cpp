@@ -3,8 +3,10 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "AlsaPcmSink.h"
@@ -21,6 +23,8 @@ constexpr int kMostChannels = 8;
 constexpr int kHighestRate = 384000;
 // No sound holds the clock longer than this; the program's own last at most 2 s.
 constexpr sf_count_t kLongestSoundSeconds = 5;
+// A sound server may report a long delay; the clock waits no longer than this for it.
+constexpr std::int64_t kLongestDrainMicroseconds = 2000000;
 
 struct SoundFileCloser {
     void operator()(SNDFILE* file) const { sf_close(file); }
@@ -70,10 +74,10 @@ AlsaWavePlayer::AlsaWavePlayer() : AlsaWavePlayer(AlsaPcmSink::defaultDevice()) 
 
 AlsaWavePlayer::AlsaWavePlayer(PcmSinkFactory output) : output_(std::move(output)) {}
 
-void AlsaWavePlayer::play(const std::string& path) {
+void AlsaWavePlayer::play(const std::string& path, const std::atomic<bool>& stop) {
     toolkit::RegularFile source(path);
     if (!source.isOpen()) {
-        qCDebug(horatellLog) << "not played, missing or not a regular file:" << path.c_str();
+        qCDebug(horatellSoundLog) << "not played, missing or not a regular file:" << path.c_str();
         return;
     }
     SF_INFO info{};
@@ -81,7 +85,7 @@ void AlsaWavePlayer::play(const std::string& path) {
     SoundFile file(sf_open_fd(source.release(), SFM_READ, &info, SF_TRUE));
     if (!file || info.channels <= 0 || info.channels > kMostChannels || info.samplerate <= 0 ||
         info.samplerate > kHighestRate) {
-        qCDebug(horatellLog) << "not played, does not decode as sound:" << path.c_str();
+        qCDebug(horatellSoundLog) << "not played, does not decode as sound:" << path.c_str();
         return;
     }
     const auto blockSamples = static_cast<std::size_t>(kFramesPerBlock * info.channels);
@@ -89,30 +93,39 @@ void AlsaWavePlayer::play(const std::string& path) {
     std::vector<float> decoded(holdsFloats(info) ? blockSamples : 0);
     std::span<const std::int16_t> block = readBlock(file.get(), info.channels, decoded, frames);
     if (block.empty()) {
-        qCDebug(horatellLog) << "not played, holds no sound:" << path.c_str();
+        qCDebug(horatellSoundLog) << "not played, holds no sound:" << path.c_str();
         return;  // leave the device alone
     }
     std::unique_ptr<PcmSink> sink = output_ ? output_() : nullptr;
     if (!sink || !sink->open(info.samplerate, info.channels)) {
-        qCDebug(horatellLog) << "no sound device: not heard:" << path.c_str();
+        qCDebug(horatellSoundLog) << "no sound device: not heard:" << path.c_str();
         return;
     }
     const auto channels = static_cast<std::size_t>(info.channels);
     auto framesLeft = static_cast<std::size_t>(kLongestSoundSeconds * info.samplerate);
     bool writing = true;
-    while (!block.empty() && writing && framesLeft > 0) {
+    while (!block.empty() && writing && framesLeft > 0 && !stop) {
         block = block.first(std::min(block.size(), framesLeft * channels));
         framesLeft -= block.size() / channels;
         writing = sink->write(block);
         block = readBlock(file.get(), info.channels, decoded, frames);
     }
     if (framesLeft == 0 && !block.empty()) {
-        qCDebug(horatellLog) << "played the first" << kLongestSoundSeconds
-                             << "seconds only:" << path.c_str();
+        qCDebug(horatellSoundLog) << "played the first" << kLongestSoundSeconds
+                                  << "seconds only:" << path.c_str();
     }
-    if (writing) {
-        sink->drain();
+    if (writing && !stop) {
+        // Played out: what the output still holds is heard within its own length. The
+        // wait is the thread's own, so a stop ends it too.
+        const auto heardBy = std::chrono::steady_clock::now() +
+                             std::chrono::microseconds(std::min<std::int64_t>(
+                                 std::int64_t(sink->heldFrames()) * 1000000 / info.samplerate,
+                                 kLongestDrainMicroseconds));
+        while (!stop && std::chrono::steady_clock::now() < heardBy) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
     }
+    // Closing drops whatever is still unheard (a sound cut short).
     sink->close();
 }
 

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <string_view>
+#include "TimeOfDay.h"
 
 namespace sound {
 
-// How many times the chime strikes at a time text "HH:MM:SS": once at the full hour,
-// twice at a quarter past, three times at half past, four times at a quarter to;
-// otherwise not at all. The hour itself is not counted out.
-int chimeStrikes(std::string_view timeText);
+// How many times the chime strikes at a time of day: once at the full hour, twice at a
+// quarter past, three times at half past, four times at a quarter to; otherwise not at
+// all. The hour itself is not counted out.
+int chimeStrikes(toolkit::ClockTime time);
 
-// Whether a time text "HH:MM:SS" falls in the quiet night hours, 22:00 up to 07:00.
-bool inQuietHours(std::string_view timeText);
+// Whether a time of day falls in the quiet night hours, 22:00 up to 07:00.
+bool inQuietHours(toolkit::ClockTime time);
 
 }  // namespace sound

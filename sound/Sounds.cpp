@@ -3,23 +3,19 @@
 #include <cstdio>
 
 #include "ChimeRules.h"
-#include "Rounding.h"
 
 namespace sound {
 
 namespace {
 
-constexpr double PressPause = 0.2;
-constexpr double SecondsPerDay = 86400;
-
-int field(const std::string& timeText, std::size_t at) {
-    return (timeText[at] - '0') * 10 + (timeText[at + 1] - '0');
-}
+// One announcement speaking and one waiting behind it, as a pointer resting on the flag
+// would ask for; more would only pile up.
+constexpr int MostAnnouncements = 2;
 
 }  // namespace
 
-Sounds::Sounds(WavePlayer& player, const toolkit::TimeOfDay& timeOfDay, toolkit::EventPump& pump)
-    : player_(player), timeOfDay_(timeOfDay), pump_(pump) {
+Sounds::Sounds(SoundQueue& queue, const toolkit::TimeOfDay& timeOfDay)
+    : queue_(queue), timeOfDay_(timeOfDay) {
     for (int number = 0; number <= 59; ++number) {
         char name[16];
         std::snprintf(name, sizeof name, "S_%02d.QVE", number);
@@ -27,64 +23,48 @@ Sounds::Sounds(WavePlayer& player, const toolkit::TimeOfDay& timeOfDay, toolkit:
     }
 }
 
-void Sounds::playRemembered(const std::string& path) {
+void Sounds::playClick() {
     if (silenced_) {
         return;
     }
-    lastSoundPath_ = path;
-    player_.play(lastSoundPath_);
+    queue_.add({CueKind::Click, {[path = programFolder_ + "blip.QVE"] { return path; }}});
 }
 
-void Sounds::playClick() {
-    playRemembered(programFolder_ + "blip.QVE");
-}
-
-void Sounds::pressButton(toolkit::Movable& button) {
-    const auto left = static_cast<double>(toolkit::roundHalfEven(button.left()));
-    const auto top = static_cast<double>(toolkit::roundHalfEven(button.top()));
-    button.moveTo(left - 1, top + 1);
-    playClick();
-    waitRunningEvents(PressPause);
-    button.moveTo(left, top);
-}
-
-void Sounds::waitRunningEvents(double seconds) {
-    double start = timeOfDay_.secondsSinceMidnight();
-    while (!silenced_ && timeOfDay_.secondsSinceMidnight() - start < seconds) {
-        pump_.pumpOnce();
-        if (start > timeOfDay_.secondsSinceMidnight()) {
-            start -= SecondsPerDay;
-        }
-    }
-}
-
-void Sounds::strikeQuarter() {
-    if (!chimesEnabled_ || silenced_) {
-        return;
-    }
-    const std::string now = timeOfDay_.timeText();
-    if (quietAtNight_ && inQuietHours(now)) {
+void Sounds::strikeQuarter(toolkit::ClockTime now) {
+    if (!chimesEnabled_ || silenced_ || (quietAtNight_ && inQuietHours(now))) {
         return;
     }
     const int strikes = chimeStrikes(now);
-    for (int strike = 0; strike < strikes && !silenced_; ++strike) {
-        player_.play(programFolder_ + "CHIMES.MID");
+    if (strikes == 0) {
+        return;
     }
-}
-
-void Sounds::sayNumber(int number) {
-    playRemembered(programFolder_ + speechFiles_.at(static_cast<std::size_t>(number)));
+    Cue chime{CueKind::Chime, {}};
+    chime.parts.assign(static_cast<std::size_t>(strikes),
+                       [path = programFolder_ + "CHIMES.MID"] { return path; });
+    queue_.add(std::move(chime));
 }
 
 void Sounds::sayTheTime() {
-    if (!speechEnabled_) {
+    if (!speechEnabled_ || silenced_ || queue_.count(CueKind::Announcement) >= MostAnnouncements) {
         return;
     }
-    pump_.pumpOnce();
-    playRemembered(programFolder_ + "S_Kloc_A.QVE");
-    sayNumber(field(timeOfDay_.timeText(), 0));
-    sayNumber(field(timeOfDay_.timeText(), 3));
-    sayNumber(field(timeOfDay_.timeText(), 6));
+    // The parts run on the sound thread; they read only what does not change meanwhile
+    // (the folder and the table are copied in, the time of day is safe to read there).
+    const auto number = [this](int (*field)(const toolkit::ClockTime&)) {
+        return [field, folder = programFolder_, table = speechFiles_, &time = timeOfDay_] {
+            return folder + table.at(static_cast<std::size_t>(field(time.now())));
+        };
+    };
+    queue_.add({CueKind::Announcement,
+                {[path = programFolder_ + "S_Kloc_A.QVE"] { return path; },
+                 number([](const toolkit::ClockTime& t) { return t.hour; }),
+                 number([](const toolkit::ClockTime& t) { return t.minute; }),
+                 number([](const toolkit::ClockTime& t) { return t.second; })}});
+}
+
+void Sounds::silenceForGood() {
+    silenced_ = true;
+    queue_.dropAll();
 }
 
 }  // namespace sound

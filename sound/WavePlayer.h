@@ -1,17 +1,19 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 
 namespace sound {
 
-// Plays one wave file by full path and returns only when it has been heard to its end,
-// so that successive sounds never overlap. The format is read from the file's content.
-// A file that cannot be played, or a machine without a sound device, gives silence;
-// nothing is reported.
+// Plays one wave file by full path and returns once it has been heard to its end, so that
+// successive sounds never overlap, or soon after `stop` is set, dropping what was not
+// heard. The format is read from the file's content. A file that cannot be played, or a
+// machine without a sound device, gives silence. Runs on the sound thread, never on the
+// window's.
 class WavePlayer {
 public:
     virtual ~WavePlayer() = default;
-    virtual void play(const std::string& path) = 0;
+    virtual void play(const std::string& path, const std::atomic<bool>& stop) = 0;
 };
 
 }  // namespace sound

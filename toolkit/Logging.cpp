@@ -1,3 +1,7 @@
 #include "Logging.h"
 
 Q_LOGGING_CATEGORY(horatellLog, "horatell", QtInfoMsg)
+Q_LOGGING_CATEGORY(horatellSoundLog, "horatell.sound", QtInfoMsg)
+Q_LOGGING_CATEGORY(horatellPlayerLog, "horatell.player", QtInfoMsg)
+Q_LOGGING_CATEGORY(horatellVolumeLog, "horatell.volume", QtInfoMsg)
+Q_LOGGING_CATEGORY(horatellDesktopLog, "horatell.desktop", QtInfoMsg)

@@ -2,8 +2,12 @@
 
 #include <QLoggingCategory>
 
-// The program's one logging category. Quiet unless asked for, as Qt's debug level is:
-// QT_LOGGING_RULES="horatell.debug=true" shows every fallback the program takes silently
-// (no soundfont, a song it refused, no sound device, no mixer, a sound it could not
-// decode).
-Q_DECLARE_LOGGING_CATEGORY(horatellLog)
+// The program's logging categories, one for each area. Expected fallbacks (no soundfont,
+// a song refused, no sound device, no mixer, a sound that does not decode) are debug
+// lines, quiet unless asked for with QT_LOGGING_RULES="horatell*.debug=true"; real
+// failures are warnings and show by default.
+Q_DECLARE_LOGGING_CATEGORY(horatellLog)         // horatell: start-up and the window
+Q_DECLARE_LOGGING_CATEGORY(horatellSoundLog)    // horatell.sound: chimes, speech, clicks
+Q_DECLARE_LOGGING_CATEGORY(horatellPlayerLog)   // horatell.player: songs, the synthesizer
+Q_DECLARE_LOGGING_CATEGORY(horatellVolumeLog)   // horatell.volume: the mixer
+Q_DECLARE_LOGGING_CATEGORY(horatellDesktopLog)  // horatell.desktop: one copy, autostart, drag

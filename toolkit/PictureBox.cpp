@@ -207,7 +207,12 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void PictureBox::mouseMoveEvent(QMouseEvent* event) {
-    emit mouseMoved();
+    // Qt also sends moves where the pointer stayed put (a repaint or a window change
+    // beneath it): only a pointer that really moved counts.
+    if (event->globalPosition() != lastMovedTo_) {
+        lastMovedTo_ = event->globalPosition();
+        emit mouseMoved();
+    }
     event->accept();
 }
 

@@ -85,6 +85,7 @@ private:
     double left_ = 0;
     double top_ = 0;
     bool pressed_ = false;
+    QPointF lastMovedTo_{-1, -1};  // where the pointer was when mouseMoved last went out
     bool actsAsButton_ = false;
     QRect pendingRepaint_;  // asked for since the last paint
 };

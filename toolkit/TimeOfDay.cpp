@@ -5,24 +5,25 @@
 
 namespace toolkit {
 
-std::string TimeOfDay::timeText() const {
-    return timeTextOf(secondsSinceMidnight());
-}
-
-std::string timeTextOf(double secondsSinceMidnight) {
+ClockTime clockTimeOf(double secondsSinceMidnight) {
     long whole = static_cast<long>(std::floor(secondsSinceMidnight));
     whole = ((whole % 86400) + 86400) % 86400;
+    return {static_cast<int>(whole / 3600), static_cast<int>((whole / 60) % 60),
+            static_cast<int>(whole % 60)};
+}
+
+std::string timeTextOf(ClockTime time) {
     char text[16];
-    std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", whole / 3600, (whole / 60) % 60,
-                  whole % 60);
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", time.hour, time.minute, time.second);
     return text;
 }
 
 void SettableTimeOfDay::set(double seconds) {
-    seconds_ = std::fmod(seconds, 86400.0);
-    if (seconds_ < 0) {
-        seconds_ += 86400.0;
+    double wrapped = std::fmod(seconds, 86400.0);
+    if (wrapped < 0) {
+        wrapped += 86400.0;
     }
+    seconds_.store(wrapped);
 }
 
 }  // namespace toolkit

@@ -1,36 +1,49 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 
 namespace toolkit {
 
+// A time of day on the 24-hour clock, whole seconds.
+struct ClockTime {
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+
+    friend bool operator==(const ClockTime&, const ClockTime&) = default;
+};
+
+// The time of day of a number of seconds since midnight (the fraction is dropped; any
+// number of days is wrapped away).
+ClockTime clockTimeOf(double secondsSinceMidnight);
+// "HH:MM:SS", for display and logs.
+std::string timeTextOf(ClockTime time);
+
 // The time of day as the whole program sees it. Nothing else asks the system clock,
-// so tests and simulations can set the time.
+// so tests and simulations can set the time. Read from the window's thread and from the
+// sound thread (the speaking clock reads each number as it starts).
 class TimeOfDay {
 public:
     virtual ~TimeOfDay() = default;
     // Seconds since local midnight with fraction, 0 <= s < 86400.
     virtual double secondsSinceMidnight() const = 0;
 
-    // "HH:MM:SS", 24-hour clock.
-    std::string timeText() const;
+    ClockTime now() const { return clockTimeOf(secondsSinceMidnight()); }
 };
-
-// "HH:MM:SS" of a number of seconds since midnight (the fraction is dropped).
-std::string timeTextOf(double secondsSinceMidnight);
 
 // A time of day that moves only when told to.
 class SettableTimeOfDay : public TimeOfDay {
 public:
     explicit SettableTimeOfDay(double seconds = 0.0) { set(seconds); }
-    double secondsSinceMidnight() const override { return seconds_; }
+    double secondsSinceMidnight() const override { return seconds_.load(); }
     void set(double seconds);
     void set(int hour, int minute, int second) { set(hour * 3600.0 + minute * 60.0 + second); }
     // Moves on, wrapping at midnight.
-    void advance(double seconds) { set(seconds_ + seconds); }
+    void advance(double seconds) { set(seconds_.load() + seconds); }
 
 private:
-    double seconds_ = 0.0;
+    std::atomic<double> seconds_ = 0.0;
 };
 
 }  // namespace toolkit

@@ -21,7 +21,7 @@ void FluidSynthEngine::forgetSong() {
     duration_ = 0.0;
 }
 
-bool FluidSynthEngine::RenderFile(const std::string& path) {
+bool FluidSynthEngine::load(const std::string& path) {
     forgetSong();
     // What the reader makes of the file is exactly what the synth plays.
     MidiReading reading = readMidiFileAt(path);
@@ -38,17 +38,17 @@ bool FluidSynthEngine::RenderFile(const std::string& path) {
     return true;
 }
 
-bool FluidSynthEngine::Run() {
+bool FluidSynthEngine::play() {
     return song_ != 0 && host_->start(song_);
 }
 
-void FluidSynthEngine::Stop() {
+void FluidSynthEngine::stop() {
     if (song_ != 0) {
         host_->halt(song_);
     }
 }
 
-double FluidSynthEngine::CurrentPosition() const {
+double FluidSynthEngine::position() const {
     return song_ != 0 ? host_->position(song_) : 0.0;
 }
 

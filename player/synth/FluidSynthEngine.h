@@ -20,11 +20,11 @@ public:
     FluidSynthEngine(const FluidSynthEngine&) = delete;
     FluidSynthEngine& operator=(const FluidSynthEngine&) = delete;
 
-    bool RenderFile(const std::string& path) override;
-    bool Run() override;
-    void Stop() override;
-    double Duration() const override { return duration_; }
-    double CurrentPosition() const override;
+    bool load(const std::string& path) override;
+    bool play() override;
+    void stop() override;
+    double duration() const override { return duration_; }
+    double position() const override;
 
 private:
     void forgetSong();

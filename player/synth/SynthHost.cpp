@@ -3,6 +3,7 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -34,6 +35,9 @@ struct Song {
     MidiSong music;
     SongSequencer sequencer;  // used by the render thread only
     bool rendering = false;
+    // Counts starts and halts: a block the render thread began before one of them is not
+    // counted for the song.
+    std::uint64_t turn = 0;
     // The synth must be set up for `resumeFrame` before the next block: the song has not
     // played since it was loaded or halted.
     bool needsSetup = true;
@@ -61,7 +65,7 @@ void routeFluidSynthLog() {
             fluid_set_log_function(
                 level,
                 [](int, const char* message, void*) {
-                    qCDebug(horatellLog) << "FluidSynth:" << message;
+                    qCDebug(horatellPlayerLog) << "FluidSynth:" << message;
                 },
                 nullptr);
         }
@@ -76,40 +80,32 @@ struct SynthHost::State {
     std::string soundFont;
     sound::PcmSinkFactory output;
 
-    // Guards the songs, the stage and the output between the program's thread and the
-    // render thread. The program's thread touches the output only while the render
-    // thread is not busy.
+    // Guards the songs and the stage between the program's thread and the render thread.
+    // The program's thread never waits for the render thread: a sound server that stops
+    // answering holds the render thread in a write, and only it.
     mutable std::mutex control;
-    std::condition_variable wake;  // the render thread waits here for a song to render
-    std::condition_variable idle;  // the program's thread waits here for `busy` to clear
-    std::map<int, std::unique_ptr<Song>> songs;
+    std::condition_variable wake;   // the render thread waits here for a song to render
+    std::condition_variable ended;  // the render thread has left its loop
+    std::map<int, std::shared_ptr<Song>> songs;
     int lastNumber = 0;
-    Song* stage = nullptr;  // the song that plays or last played
-    bool busy = false;      // the render thread works on the stage's song outside the lock
+    std::shared_ptr<Song> stage;  // the song that plays or last played
     bool quit = false;
-    std::unique_ptr<sound::PcmSink> sink;
-    bool sinkOpen = false;
+    bool finished = false;
     std::thread renderer;
 
+    // The render thread's own: the sound output, opened when a song starts to render and
+    // closed when none does.
+    std::unique_ptr<sound::PcmSink> sink;
+
     ~State();
-    Song* find(int number) const;
-    // Waits until the render thread is between blocks: it holds nothing of a song then.
-    void waitForRenderIdle(std::unique_lock<std::mutex>& lock);
-    bool openOutput();
+    std::shared_ptr<Song> find(int number) const;
+    void haltLocked(Song& song);
+    void openOutput();
     void closeOutput();
-    void haltLocked(Song& song, std::unique_lock<std::mutex>& lock);
     void renderLoop();
 };
 
 SynthHost::State::~State() {
-    {
-        std::lock_guard guard(control);
-        quit = true;
-    }
-    wake.notify_all();
-    if (renderer.joinable()) {
-        renderer.join();
-    }
     closeOutput();
     if (synth != nullptr) {
         delete_fluid_synth(synth);
@@ -119,94 +115,116 @@ SynthHost::State::~State() {
     }
 }
 
-Song* SynthHost::State::find(int number) const {
+std::shared_ptr<Song> SynthHost::State::find(int number) const {
     const auto it = songs.find(number);
-    return it == songs.end() ? nullptr : it->second.get();
+    return it == songs.end() ? nullptr : it->second;
 }
 
-void SynthHost::State::waitForRenderIdle(std::unique_lock<std::mutex>& lock) {
-    idle.wait(lock, [this] { return !busy; });
-}
-
-bool SynthHost::State::openOutput() {
-    if (sinkOpen) {
-        return true;
-    }
+void SynthHost::State::openOutput() {
     sink = output ? output() : nullptr;
     if (!sink || !sink->open(kSampleRate, kChannels)) {
-        qCDebug(horatellLog) << "no sound device for music: the song plays unheard";
+        qCDebug(horatellPlayerLog) << "no sound device for music: the song plays unheard";
         sink = std::make_unique<sound::SilentPcmSink>();
-        if (!sink->open(kSampleRate, kChannels)) {
-            sink.reset();
-            return false;
-        }
+        sink->open(kSampleRate, kChannels);
     }
-    sinkOpen = true;
-    return true;
 }
 
 void SynthHost::State::closeOutput() {
-    if (sinkOpen) {
+    if (sink) {
         sink->discard();
         sink->close();
-        sinkOpen = false;
+        sink.reset();
     }
 }
 
-void SynthHost::State::haltLocked(Song& song, std::unique_lock<std::mutex>& lock) {
+void SynthHost::State::haltLocked(Song& song) {
     if (!song.rendering) {
         return;
     }
     song.rendering = false;
-    waitForRenderIdle(lock);
-    const auto held = sinkOpen ? static_cast<std::int64_t>(sink->heldFrames()) : 0;
-    const std::int64_t heard =
-        std::clamp<std::int64_t>(song.renderedFrames - held, song.resumeFrame, song.renderedFrames);
+    ++song.turn;
+    // What was heard by the end of the last counted block; the block under way, if any,
+    // is not counted and the render thread drops the output once it sees the halt.
+    const std::int64_t heard = song.heardFrames;
     song.stoppedAt = heardSeconds(song, heard);
     // Once its end was heard the song starts over; before, it resumes at the frame heard.
     song.resumeFrame = heard >= std::int64_t(song.music.endFrame) ? 0 : heard;
     song.needsSetup = true;
-    closeOutput();
 }
 
 void SynthHost::State::renderLoop() {
     std::vector<std::int16_t> block(kBlockFrames * kChannels);
     std::unique_lock lock(control);
     while (!quit) {
-        Song* song = stage != nullptr && stage->rendering ? stage : nullptr;
+        const std::shared_ptr<Song> song = stage != nullptr && stage->rendering ? stage : nullptr;
         if (song == nullptr) {
-            idle.notify_all();
-            wake.wait(lock);
+            if (sink) {
+                lock.unlock();
+                closeOutput();
+                lock.lock();
+            } else {
+                wake.wait(lock);
+            }
             continue;
         }
-        busy = true;
+        const std::uint64_t turn = song->turn;
+        const bool setUp = song->needsSetup;
+        const std::int64_t from = song->resumeFrame;
+        song->needsSetup = false;
         lock.unlock();
-        if (song->needsSetup) {
-            song->sequencer.setUp(std::uint64_t(song->resumeFrame));
-            song->needsSetup = false;
+        if (setUp) {
+            // A start on a fresh output: nothing another song or place left unheard
+            // sounds on, and the output's delay counts from this song's first frame.
+            closeOutput();
+            openOutput();
+            song->sequencer.setUp(std::uint64_t(from));
         }
         const std::size_t frames = song->sequencer.render(block);
         if (frames == 0) {
             // A flood of events with nothing rendered yet: the program's thread gets its turn.
             std::this_thread::yield();
         } else if (!sink->write(std::span(block).first(frames * kChannels))) {
-            qCDebug(horatellLog) << "the sound device failed: the song plays on unheard";
+            qCWarning(horatellPlayerLog) << "the sound device failed: the song plays on unheard";
             sink->close();
             sink = std::make_unique<sound::SilentPcmSink>();
             sink->open(kSampleRate, kChannels);
         }
         const auto held = static_cast<std::int64_t>(sink->heldFrames());
         lock.lock();
-        song->renderedFrames += std::int64_t(frames);
-        song->heardFrames = std::max(song->resumeFrame, song->renderedFrames - held);
-        busy = false;
+        if (song->turn == turn) {
+            song->renderedFrames += std::int64_t(frames);
+            song->heardFrames = std::max(song->resumeFrame, song->renderedFrames - held);
+        }
     }
-    idle.notify_all();
+    lock.unlock();
+    closeOutput();
+    lock.lock();
+    finished = true;
+    ended.notify_all();
 }
 
 SynthHost::SynthHost(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
-SynthHost::~SynthHost() = default;
+SynthHost::~SynthHost() {
+    State& s = *state_;
+    std::unique_lock lock(s.control);
+    s.quit = true;
+    s.wake.notify_all();
+    if (!s.renderer.joinable()) {
+        return;
+    }
+    // A render thread held by a sound server that stopped answering is left behind with
+    // the synthesizer it uses; the program is ending.
+    if (s.ended.wait_for(lock, std::chrono::milliseconds(100), [&s] { return s.finished; })) {
+        lock.unlock();
+        s.renderer.join();
+    } else {
+        qCWarning(horatellPlayerLog) << "the sound device does not answer; music ends without it";
+        lock.unlock();
+        s.renderer.detach();
+        state_.release();
+    }
+}
 
 std::shared_ptr<SynthHost> SynthHost::create(const std::string& programFolder,
                                              const std::vector<std::string>& systemFonts,
@@ -231,10 +249,10 @@ std::shared_ptr<SynthHost> SynthHost::create(const std::string& programFolder,
             state->soundFont = path;
             break;
         }
-        qCDebug(horatellLog) << "soundfont does not load, trying the next:" << path.c_str();
+        qCDebug(horatellPlayerLog) << "soundfont does not load, trying the next:" << path.c_str();
     }
     if (state->soundFont.empty()) {
-        qCDebug(horatellLog) << "no soundfont found: every song will be refused";
+        qCDebug(horatellPlayerLog) << "no soundfont found: every song will be refused";
     }
     state->output = std::move(output);
     return std::shared_ptr<SynthHost>(new SynthHost(std::move(state)));
@@ -252,7 +270,7 @@ int SynthHost::load(MidiSong music) {
     if (!hasSoundFont()) {
         return 0;
     }
-    auto song = std::make_unique<Song>(state_->synth, std::move(music));
+    auto song = std::make_shared<Song>(state_->synth, std::move(music));
     std::lock_guard guard(state_->control);
     const int number = ++state_->lastNumber;
     state_->songs.emplace(number, std::move(song));
@@ -261,8 +279,8 @@ int SynthHost::load(MidiSong music) {
 
 bool SynthHost::start(int number) {
     State& s = *state_;
-    std::unique_lock lock(s.control);
-    Song* song = s.find(number);
+    std::lock_guard guard(s.control);
+    const std::shared_ptr<Song> song = s.find(number);
     if (song == nullptr) {
         return false;
     }
@@ -270,16 +288,13 @@ bool SynthHost::start(int number) {
         return true;
     }
     if (s.stage != nullptr && s.stage != song) {
-        s.haltLocked(*s.stage, lock);
+        s.haltLocked(*s.stage);
     }
-    s.waitForRenderIdle(lock);
     s.stage = song;
-    if (!s.openOutput()) {
-        return false;
-    }
     song->renderedFrames = song->resumeFrame;
     song->heardFrames = song->resumeFrame;
     song->rendering = true;
+    ++song->turn;
     if (!s.renderer.joinable()) {
         s.renderer = std::thread([&s] { s.renderLoop(); });
     }
@@ -288,15 +303,15 @@ bool SynthHost::start(int number) {
 }
 
 void SynthHost::halt(int number) {
-    std::unique_lock lock(state_->control);
-    if (Song* song = state_->find(number); song != nullptr && song == state_->stage) {
-        state_->haltLocked(*song, lock);
+    std::lock_guard guard(state_->control);
+    if (const auto song = state_->find(number); song != nullptr && song == state_->stage) {
+        state_->haltLocked(*song);
     }
 }
 
 double SynthHost::position(int number) const {
     std::lock_guard guard(state_->control);
-    const Song* song = state_->find(number);
+    const auto song = state_->find(number);
     if (song == nullptr) {
         return 0.0;
     }
@@ -305,14 +320,13 @@ double SynthHost::position(int number) const {
 
 void SynthHost::unload(int number) {
     State& s = *state_;
-    std::unique_lock lock(s.control);
-    Song* song = s.find(number);
+    std::lock_guard guard(s.control);
+    const auto song = s.find(number);
     if (song == nullptr) {
         return;
     }
     if (s.stage == song) {
-        s.haltLocked(*song, lock);
-        s.waitForRenderIdle(lock);
+        s.haltLocked(*song);
         s.stage = nullptr;
     }
     s.songs.erase(number);

@@ -17,8 +17,9 @@ namespace player {
 // event times. Engine objects load their songs here and share the host by shared_ptr;
 // one song plays at a time, and starting one halts whichever played before.
 //
-// No call waits for more than one rendered block: the events handed over in a block are
-// held to a few milliseconds of work, the rest following in the next block.
+// No call waits for the render thread: it alone opens, writes and closes the sound output,
+// so a sound server that stops answering holds it and nothing else. The events handed
+// over in a block are held to a few milliseconds of work, the rest following in the next.
 //
 // Songs are named by the number load() gives. All calls come from one thread (the
 // program's), apart from the render thread inside.
@@ -42,8 +43,9 @@ public:
     // Takes a song the reader made, stopped at its beginning; 0 without a soundfont.
     int load(MidiSong song);
     // Starts or resumes the song at the frame where it was halted (from the beginning once
-    // it has played out); notes that sounded there are struck again. False when no output
-    // at all can be had.
+    // it has played out); notes that sounded there are struck again. The output opens on
+    // the render thread (a silent one that keeps time where there is no device). False for
+    // a song it does not know.
     bool start(int song);
     // Halts the song where it is, silencing the synth; harmless when it is not playing.
     void halt(int song);

@@ -10,7 +10,9 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ClockWindow.h"
@@ -33,18 +35,18 @@ public:
         log_.push_back("create " + std::to_string(id_));
     }
     ~StandInEngine() override { log_.push_back("release " + std::to_string(id_)); }
-    bool RenderFile(const std::string& path) override {
+    bool load(const std::string& path) override {
         log_.push_back("render " + std::to_string(id_) + " " + path.substr(path.rfind('/') + 1));
         return renders_;
     }
-    bool Run() override {
+    bool play() override {
         log_.push_back("run " + std::to_string(id_));
         return runs_;
     }
-    void Stop() override { log_.push_back("stop " + std::to_string(id_)); }
-    double Duration() const override { return duration_; }
-    double CurrentPosition() const override { return position; }
-    double position = 0;
+    void stop() override { log_.push_back("stop " + std::to_string(id_)); }
+    double duration() const override { return duration_; }
+    double position() const override { return at; }
+    double at = 0;  // the position the engine reports
 
 private:
     int id_;
@@ -77,15 +79,35 @@ private:
     int count_ = 0;
 };
 
+// The sound device, played on the sound thread: records each sound as it starts. A held
+// device keeps a sound playing until released or stopped, as a slow server would.
 class StandInSoundDevice : public sound::WavePlayer {
 public:
-    void play(const std::string& path) override {
-        played.push_back(path.substr(path.rfind('/') + 1));
-        if (onPlay) onPlay(played.back());
+    void play(const std::string& path, const std::atomic<bool>& stop) override {
+        std::function<void(const std::string&)> started;
+        {
+            std::lock_guard guard(lock_);
+            played_.push_back(path.substr(path.rfind('/') + 1));
+            started = onPlay;
+        }
+        if (started) started(path.substr(path.rfind('/') + 1));
+        while (held && !stop) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    Log played;
-    // Runs as each sound starts: a test looks at the screen while it would be heard.
+    Log played() const {
+        std::lock_guard guard(lock_);
+        return played_;
+    }
+    void forget() {
+        std::lock_guard guard(lock_);
+        played_.clear();
+    }
+    // Runs on the sound thread as each sound starts.
     std::function<void(const std::string&)> onPlay;
+    std::atomic<bool> held = false;
+
+private:
+    mutable std::mutex lock_;
+    Log played_;
 };
 
 // A mixer register behind the two ports; it can be made to fail.
@@ -107,36 +129,13 @@ public:
     Log calls;
 };
 
-// The real event loop; each pass lets a hundredth of a second go by on the clock, and
-// may first deliver a scripted event (a click arriving during a pause).
-class SteppingPump : public toolkit::EventPump {
-public:
-    explicit SteppingPump(toolkit::SettableTimeOfDay& time) : time_(time) {}
-    void pumpOnce() override {
-        ++pumps;
-        time_.advance(0.01);
-        if (pending) {
-            auto event = std::move(pending);
-            pending = nullptr;
-            event();
-        }
-        QCoreApplication::processEvents();
-    }
-    int pumps = 0;
-    std::function<void()> pending;
-
-private:
-    toolkit::SettableTimeOfDay& time_;
-};
-
 // The real window on the stand-ins, driven as a user drives it: clicks and pointer
 // moves on its controls (found by object name), and its timers' ticks.
 struct Window {
     explicit Window(std::string folder = "/opt/horatell") : folder_(std::move(folder)) {}
     void load() {
         window = std::make_unique<ClockWindow>(
-            WindowServices{time, device, engines, ports, pump, folder_},
-            SettingsStore(settingsPath));
+            WindowServices{time, device, engines, ports, folder_}, SettingsStore(settingsPath));
         // Tests tick the clock themselves.
         for (const char* name : {"tickTimer", "readoutTimer"}) timer(name)->setEnabled(false);
         window->start();
@@ -172,12 +171,12 @@ struct Window {
         QStringList shown;
         if (control("musicPanel")->isVisible()) shown << "panel";
         if (window->isVisible()) shown << "window";
-        return joined(log, false) + '|' + joined(device.played, false) + '|' +
+        return joined(log, false) + '|' + joined(device->played(), false) + '|' +
                joined(ports.calls, true) + '|' + shown.join(',');
     }
     void forgetEffects() {
         log.clear();
-        device.played.clear();
+        device->forget();
         ports.calls.clear();
     }
     // One tick of a timer, as if its interval had passed.
@@ -188,10 +187,9 @@ struct Window {
     QString settingsPath = settingsFolder.filePath("Horatell.conf");
     Log log;
     toolkit::SettableTimeOfDay time{12 * 3600 + 34 * 60 + 56};
-    StandInSoundDevice device;
+    std::shared_ptr<StandInSoundDevice> device = std::make_shared<StandInSoundDevice>();
     StandInEngines engines{log};
     StandInPorts ports;
-    SteppingPump pump{time};
     std::unique_ptr<ClockWindow> window;
 
 private:

@@ -26,12 +26,17 @@ QAction* action(Window& w, const char* name) {
 }
 
 // Chime strikes heard for one tick at a time of day.
-int strikesAt(Window& w, int hour, int minute) {
-    w.device.played.clear();
+// A tick at hour:minute on a device that heard nothing yet.
+void tickAt(Window& w, int hour, int minute) {
+    w.device->forget();
     w.time.set(hour, minute, 0);
     w.fire("tickTimer");
-    return static_cast<int>(
-        std::count(w.device.played.begin(), w.device.played.end(), "CHIMES.MID"));
+}
+
+// The strikes heard since the last tickAt (they play on the sound thread).
+int strikes(const Window& w) {
+    const fixture::Log played = w.device->played();
+    return static_cast<int>(std::count(played.begin(), played.end(), "CHIMES.MID"));
 }
 
 }  // namespace
@@ -91,7 +96,7 @@ void TestDesktop::keys() {
         QVERIFY(!w.window->isVisible());
         return;
     }
-    QCOMPARE(w.effects(), effect);
+    QTRY_COMPARE(w.effects(), effect);
 }
 
 void TestDesktop::tabWalksTheControlsAndSpacePresses() {
@@ -114,8 +119,9 @@ void TestDesktop::tabWalksTheControlsAndSpacePresses() {
     QCOMPARE(focused->grab().toImage().pixel(0, 0) & 0xFFFFFF, 0xFFFF00u);
     w.forgetEffects();
     QTest::keyClick(focused, Qt::Key_Space);
-    QCOMPARE(w.effects(), QString("create 2,release 1,render 2 Melodi_ett.Mid,run 2|blip.QVE|out "
-                                  "548 34|panel,window"));
+    QTRY_COMPARE(w.effects(),
+                 QString("create 2,release 1,render 2 Melodi_ett.Mid,run 2|blip.QVE|out "
+                         "548 34|panel,window"));
     w.forgetEffects();
     QTest::keyClick(w.control("stopMusicButton"), Qt::Key_Return);
     QCOMPARE(w.effects(), QString("stop 2|||window"));
@@ -190,23 +196,32 @@ void TestDesktop::readoutReadsAsTheTime() {
 void TestDesktop::menuEntriesChangeTheClock() {
     Window w;
     loadActive(w);
-    QCOMPARE(strikesAt(w, 12, 15), 2);
+    tickAt(w, 12, 15);
+    QTRY_COMPARE(strikes(w), 2);
     action(w, "chimesAction")->trigger();
-    QCOMPARE(strikesAt(w, 12, 15), 0);
+    tickAt(w, 12, 15);
+    QTRY_COMPARE(strikes(w), 0);
     action(w, "chimesAction")->trigger();
-    QCOMPARE(strikesAt(w, 23, 0), 1);
+    tickAt(w, 23, 0);
+    QTRY_COMPARE(strikes(w), 1);
     action(w, "quietAtNightAction")->trigger();
-    QCOMPARE(strikesAt(w, 22, 0), 0);
-    QCOMPARE(strikesAt(w, 23, 0), 0);
-    QCOMPARE(strikesAt(w, 6, 45), 0);
-    QCOMPARE(strikesAt(w, 7, 0), 1);
-    QCOMPARE(strikesAt(w, 21, 45), 4);
+    tickAt(w, 22, 0);
+    QTRY_COMPARE(strikes(w), 0);
+    tickAt(w, 23, 0);
+    QTRY_COMPARE(strikes(w), 0);
+    tickAt(w, 6, 45);
+    QTRY_COMPARE(strikes(w), 0);
+    tickAt(w, 7, 0);
+    QTRY_COMPARE(strikes(w), 1);
+    tickAt(w, 21, 45);
+    QTRY_COMPARE(strikes(w), 4);
 
-    w.device.played.clear();
+    w.device->forget();
     action(w, "speakTheTimeAction")->trigger();
     w.moveOver("speakingClockFlag");
     QTest::keyClick(w.window.get(), Qt::Key_S);
-    QVERIFY(w.device.played.empty());
+    QTest::qWait(50);  // time enough for an announcement to start, were there one
+    QVERIFY(w.device->played().empty());
 
     QVERIFY(!(w.window->windowFlags() & Qt::WindowStaysOnTopHint));
     action(w, "keepAboveAction")->trigger();
@@ -230,7 +245,9 @@ void TestDesktop::settingsSurviveARestart() {
     QVERIFY(action(second, "quietAtNightAction")->isChecked());
     QVERIFY(action(second, "keepAboveAction")->isChecked());
     QVERIFY(second.window->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
-    QCOMPARE(strikesAt(second, 12, 15), 0);
+    tickAt(second, 12, 15);
+    QTest::qWait(50);  // time enough for a strike to reach the device, were there one
+    QCOMPARE(strikes(second), 0);
 }
 
 void TestDesktop::garbageSettingsGiveTheDefaults() {
@@ -245,7 +262,8 @@ void TestDesktop::garbageSettingsGiveTheDefaults() {
     QVERIFY(action(w, "chimesAction")->isChecked());
     QVERIFY(action(w, "speakTheTimeAction")->isChecked());
     QVERIFY(!action(w, "keepAboveAction")->isChecked());
-    QCOMPARE(strikesAt(w, 12, 15), 2);
+    tickAt(w, 12, 15);
+    QTRY_COMPARE(strikes(w), 2);
     // The next change writes a file that reads back.
     action(w, "quietAtNightAction")->trigger();
     QVERIFY(SettingsStore(w.settingsPath).load().quietAtNight);

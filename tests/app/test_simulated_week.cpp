@@ -90,10 +90,10 @@ void TestSimulatedWeek::aWeekOfTicks() {
                 ++songsStarted;
             }
             if (playing(w) && song) {
-                song->position += 1;
+                song->at += 1;
                 w.fire("progressTimer");
                 if (!playing(w)) {
-                    QCOMPARE(song->position, w.engines.duration);
+                    QCOMPARE(song->at, w.engines.duration);
                     QVERIFY(!w.control("musicPanel")->isVisible());
                     QCOMPARE(w.window->windowTitle(), QString("Horatell"));
                     ++songsEnded;
@@ -105,9 +105,15 @@ void TestSimulatedWeek::aWeekOfTicks() {
         QCoreApplication::processEvents();
         // 24 hours of one, two, three and four strikes. The stand-ins' logs are emptied
         // each day so that only the window's own memory is measured.
-        chimes += std::count(w.device.played.begin(), w.device.played.end(), "CHIMES.MID");
+        // The strikes play on the sound thread; the stand-in device takes no time.
+        const auto strikes = [&w] {
+            const fixture::Log played = w.device->played();
+            return std::count(played.begin(), played.end(), "CHIMES.MID");
+        };
+        QTRY_COMPARE(strikes(), 240L);
+        chimes += strikes();
         QCOMPARE(chimes, 240 * (day + 1));
-        w.device.played = {};
+        w.device->forget();
         w.log = {};
         w.ports.calls = {};
         rssAtDayEnd.push_back(residentKilobytes());

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "PressFeedback.h"
 #include "WindowFixture.h"
 
 using fixture::Log;
@@ -11,7 +12,7 @@ namespace {
 void playFirstSongUntil(Window& w, double position) {
     w.load();
     w.click("musicButton");
-    w.engines.last.lock()->position = position;
+    w.engines.last.lock()->at = position;
     w.fire("progressTimer");
     w.log.clear();
 }
@@ -94,8 +95,11 @@ void TestTransport::restartButtonRestartsTheSong() {
     w.click("musicButton");
     w.log.clear();
     w.click("restartSongButton");
-    QCOMPARE(w.device.played, Log{"blip.QVE"});
-    QCOMPARE(w.log, (Log{"create 2", "release 1", "render 2 Melodi_ett.Mid", "run 2"}));
+    // The button sinks and clicks; the song starts again once it has come back.
+    QCOMPARE(w.control("restartSongButton")->pos(), QPoint(2, 20));
+    QVERIFY(w.log.empty());
+    QTRY_COMPARE(w.device->played(), Log{"blip.QVE"});
+    QTRY_COMPARE(w.log, (Log{"create 2", "release 1", "render 2 Melodi_ett.Mid", "run 2"}));
     QCOMPARE(w.control("restartSongButton")->pos(), QPoint(3, 19));
 }
 
@@ -106,14 +110,13 @@ void TestTransport::stopSongButtonStopsWithThePanelOpen() {
     QCOMPARE(w.log, Log{"stop 1"});
     QVERIFY(w.control("musicPanel")->isVisible());
     QCOMPARE(w.control<QLabel>("elapsedTime")->text(), QString("00:05"));
-    QVERIFY(!w.timer("progressTimer")->isEnabled() && !w.timer("singleBarTimer")->isEnabled() &&
-            !w.timer("multiBarTimer")->isEnabled());
+    QVERIFY(!w.timer("progressTimer")->isEnabled() && !w.timer("meterTimer")->isEnabled());
     QVERIFY(w.window->windowTitle().contains("Melodi_ett"));
-    QCOMPARE(w.control("stopSongButton")->pos(), QPoint(28, 19));
+    QTRY_COMPARE(w.control("stopSongButton")->pos(), QPoint(28, 19));
     // Play again after stop: the same song from its beginning on a new engine.
     w.log.clear();
     w.click("restartSongButton");
-    QCOMPARE(w.log, (Log{"create 2", "release 1", "render 2 Melodi_ett.Mid", "run 2"}));
+    QTRY_COMPARE(w.log, (Log{"create 2", "release 1", "render 2 Melodi_ett.Mid", "run 2"}));
 }
 
 void TestTransport::stopMusicButtonClosesThePanel() {
@@ -126,20 +129,21 @@ void TestTransport::stopMusicButtonClosesThePanel() {
     QCOMPARE(w.control<QLabel>("elapsedTime")->text(), QString());
     QCOMPARE(w.window->windowTitle(), QString("Horatell"));
     QCOMPARE(w.control<QLabel>("songTitle")->text(), QString("Melodi ett"));
-    QVERIFY(!w.timer("progressTimer")->isEnabled() && !w.timer("singleBarTimer")->isEnabled());
+    QVERIFY(!w.timer("progressTimer")->isEnabled() && !w.timer("meterTimer")->isEnabled());
 }
 
 void TestTransport::stopControlsWhenIdle() {
     Window w;
     w.load();
-    w.timer("singleBarTimer")->setEnabled(true);
-    w.timer("multiBarTimer")->setEnabled(true);
+    w.timer("meterTimer")->setEnabled(true);
     w.click("stopMusicButton");
-    QVERIFY(!w.timer("singleBarTimer")->isEnabled());
-    QVERIFY(!w.timer("multiBarTimer")->isEnabled());
+    QVERIFY(!w.timer("meterTimer")->isEnabled());
+    // The panel's own buttons are out of reach while it is closed: no press, no click.
     w.click("stopSongButton");
+    w.click("restartSongButton");
+    QTest::qWait(2 * sound::PressFeedback::PauseMs);
     QVERIFY(w.log.empty());
-    QCOMPARE(w.device.played, Log{"blip.QVE"});  // the press still clicks
+    QCOMPARE(w.device->played(), Log{});
 }
 
 void TestTransport::endOfSongClosesThePanel() {
@@ -147,11 +151,11 @@ void TestTransport::endOfSongClosesThePanel() {
     w.load();
     w.click("musicButton");
     // Just below the length the song still plays.
-    w.engines.last.lock()->position = 63.6;
+    w.engines.last.lock()->at = 63.6;
     w.fire("progressTimer");
     QVERIFY(w.timer("progressTimer")->isEnabled());
     QVERIFY(w.control("musicPanel")->isVisible());
-    w.engines.last.lock()->position = 64.0;
+    w.engines.last.lock()->at = 64.0;
     w.log.clear();
     w.fire("progressTimer");
     QCOMPARE(w.log, Log{"stop 1"});
@@ -187,8 +191,10 @@ void TestTransport::failedCreateWithoutAnyEngine() {
     w.engines.creates = false;
     w.click("musicButton");
     QCOMPARE(w.log, Log{"create failed"});
-    // Nothing to stop: the panel stays open as the start left it.
-    QVERIFY(w.control("musicPanel")->isVisible());
+    // Without an engine (the music module missing) the panel closes again at once, as
+    // for any song that cannot play, and nothing keeps running for it.
+    QVERIFY(!w.control("musicPanel")->isVisible());
+    QVERIFY(!w.timer("progressTimer")->isEnabled());
     QCOMPARE(w.window->windowTitle(), QString("Horatell"));
     w.fire("progressTimer");
     w.click("stopSongButton");
@@ -229,10 +235,10 @@ void TestTransport::clickInsideThePressPause() {
     w.log.clear();
     // The music button is clicked while the play button's pause runs: its song starts
     // first, then the play button restarts the song that is current by then.
-    w.pump.pending = [&] { w.click("musicButton"); };
     w.click("restartSongButton");
-    QCOMPARE(w.log, (Log{"create 2", "release 1", "render 2 Melodi_två.Mid", "run 2", "create 3",
-                         "release 2", "render 3 Melodi_två.Mid", "run 3"}));
+    w.click("musicButton");
+    QTRY_COMPARE(w.log, (Log{"create 2", "release 1", "render 2 Melodi_två.Mid", "run 2",
+                             "create 3", "release 2", "render 3 Melodi_två.Mid", "run 3"}));
 }
 
 void TestTransport::progressDisplay_data() {
@@ -258,7 +264,7 @@ void TestTransport::progressDisplay() {
     w.engines.duration = duration;
     w.load();
     w.click("musicButton");
-    w.engines.last.lock()->position = position;
+    w.engines.last.lock()->at = position;
     w.fire("progressTimer");
     QCOMPARE(w.control<QLabel>("elapsedTime")->text(), elapsed);
     QCOMPARE(w.control("progressKnob")->x(), knob);
@@ -287,18 +293,17 @@ void TestTransport::levelMetersComeOnFromSecondFour() {
     w.load();
     w.click("musicButton");
     if (earlier >= 0) {
-        w.engines.last.lock()->position = earlier;
+        w.engines.last.lock()->at = earlier;
         w.fire("progressTimer");
     }
-    w.engines.last.lock()->position = position;
+    w.engines.last.lock()->at = position;
     w.fire("progressTimer");
-    QCOMPARE(w.timer("singleBarTimer")->isEnabled(), on);
-    QCOMPARE(w.timer("multiBarTimer")->isEnabled(), on);
+    QCOMPARE(w.timer("meterTimer")->isEnabled(), on);
     if (on) {
         // A frame lights some rung of each meter.
         for (const char* meter : {"singleBarMeter", "multiBarMeter"}) {
             const QImage before = w.control<toolkit::PictureBox>(meter)->surface();
-            w.fire(meter == std::string("singleBarMeter") ? "singleBarTimer" : "multiBarTimer");
+            w.fire("meterTimer");
             QVERIFY2(w.control<toolkit::PictureBox>(meter)->surface() != before, meter);
         }
     }
@@ -320,13 +325,13 @@ void TestTransport::controlsClearAndStopTheMeters() {
     QFETCH(bool, cleared);
     Window w;
     playFirstSongUntil(w, 10);
-    w.fire("singleBarTimer");
-    w.fire("multiBarTimer");
+    w.fire("meterTimer");
     const QByteArray name = control.toLatin1();
     w.click(name.constData());
     // The music button and play start a song again; its first update comes a second on.
-    QVERIFY(!w.timer("singleBarTimer")->isEnabled());
-    QVERIFY(!w.timer("multiBarTimer")->isEnabled());
+    QVERIFY(!w.timer("meterTimer")->isEnabled());
+    // The buttons of the panel act once their press has ended.
+    QTest::qWait(sound::PressFeedback::PauseMs + 50);
     if (cleared) {
         for (const char* meter : {"singleBarMeter", "multiBarMeter"}) {
             const QImage shown = w.control<toolkit::PictureBox>(meter)->surface();
@@ -375,8 +380,8 @@ void TestTransport::nothingStartsAfterExitInsideAPause_data() {
     QTest::newRow("speaking clock, window closed") << "speakingClockFlag" << true;
 }
 
-// The exit button (or the window manager's close) is used while a handler runs pending
-// events; once the window has gone, that handler starts nothing more: no engine, no song,
+// The exit button (or the window manager's close) is used while a press pauses or the
+// clock speaks; once the window has gone, nothing starts any more: no engine, no song,
 // no sound, not even a chime of a tick that still arrives.
 void TestTransport::nothingStartsAfterExitInsideAPause() {
     QFETCH(QString, paused);
@@ -384,28 +389,25 @@ void TestTransport::nothingStartsAfterExitInsideAPause() {
     Window w;
     w.load();
     w.click("musicButton");
-    w.log.clear();
-    w.device.played.clear();
-    std::size_t logAtExit = 0;
-    std::size_t playedAtExit = 0;
-    w.pump.pending = [&] {
-        if (byWindowManager)
-            w.window->close();
-        else
-            w.click("exitButton");
-        logAtExit = w.log.size();
-        playedAtExit = w.device.played.size();
-    };
+    w.device->held = true;  // every sound lasts until it is cut
     const QByteArray name = paused.toLatin1();
     if (paused == "speakingClockFlag")
         w.moveOver(name.constData());
     else
         w.click(name.constData());
+    QTRY_VERIFY(!w.device->played().empty());
+    if (byWindowManager)
+        w.window->close();
+    else
+        w.click("exitButton");
+    const std::size_t logAtExit = w.log.size();
+    const std::size_t playedAtExit = w.device->played().size();
+    QTest::qWait(2 * sound::PressFeedback::PauseMs);
     w.time.set(13, 0, 0);
     w.fire("tickTimer");
     QVERIFY(!w.window->isVisible());
     QCOMPARE(Log(w.log.begin() + logAtExit, w.log.end()), Log{});
-    QCOMPARE(Log(w.device.played.begin() + playedAtExit, w.device.played.end()), Log{});
+    QCOMPARE(w.device->played().size(), playedAtExit);
 }
 
 QTEST_MAIN(TestTransport)

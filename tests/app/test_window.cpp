@@ -17,15 +17,14 @@ private slots:
     void digitalReadout();
     void readoutFitsLongTimeFormats();
     void tickDrawsHandsOnTheFace();
-    void chimesReadTheClockAfterTheHands();
+    void chimesStrikeForTheSecondTheHandsShow();
     void chimeRunsOnEveryTick_data();
     void chimeRunsOnEveryTick();
-    void faceMouseMoveRunsPendingEvents();
     void closingStopsTheSongAndReleasesTheEngine();
     void controlsReachTheirHandlers_data();
     void controlsReachTheirHandlers();
-    void screenShowsTheTimeBeforeItsSound_data();
-    void screenShowsTheTimeBeforeItsSound();
+    void clockMovesOnWhileItSounds_data();
+    void clockMovesOnWhileItSounds();
     void readoutLeavesItsFrameAlone();
     void labelsLieBeneathPictureControls_data();
     void labelsLieBeneathPictureControls();
@@ -95,17 +94,18 @@ void TestWindow::startUp() {
     QCOMPARE(w.control<QLabel>("songLength")->text(), QString("00:00"));
     // Start-up plays nothing and touches no engine or mixer.
     QVERIFY(w.log.empty());
-    QVERIFY(w.device.played.empty());
+    QVERIFY(w.device->played().empty());
     QVERIFY(w.ports.calls.empty());
 
     // The chimes are on, the speech table is filled, and the playlist walks the folder.
     w.time.set(12, 29, 29);
     w.moveOver("speakingClockFlag");
-    QCOMPARE(w.device.played, (fixture::Log{"S_Kloc_A.QVE", "S_12.QVE", "S_29.QVE", "S_29.QVE"}));
-    w.device.played.clear();
+    QTRY_COMPARE(w.device->played(),
+                 (fixture::Log{"S_Kloc_A.QVE", "S_12.QVE", "S_29.QVE", "S_29.QVE"}));
+    w.device->forget();
     w.time.set(12, 30, 0);
     w.fire("tickTimer");
-    QCOMPARE(w.device.played, (fixture::Log{"CHIMES.MID", "CHIMES.MID", "CHIMES.MID"}));
+    QTRY_COMPARE(w.device->played(), (fixture::Log{"CHIMES.MID", "CHIMES.MID", "CHIMES.MID"}));
     QStringList captions;
     for (int click = 0; click < 7; ++click) {
         w.click("musicButton");
@@ -190,19 +190,19 @@ private:
 };
 }  // namespace
 
-void TestWindow::chimesReadTheClockAfterTheHands() {
+// The chime strikes for the second the hands show: one reading of the clock a tick, even
+// when the clock turns to the quarter just after it.
+void TestWindow::chimesStrikeForTheSecondTheHandsShow() {
     TurningClock turning(7 * 3600 + 14 * 60 + 59);
-    fixture::StandInSoundDevice device;
+    auto device = std::make_shared<fixture::StandInSoundDevice>();
     fixture::Log log;
     fixture::StandInEngines engines(log);
     fixture::StandInPorts ports;
-    toolkit::SettableTimeOfDay pumpTime;
-    fixture::SteppingPump pump(pumpTime);
-    ClockWindow window({turning, device, engines, ports, pump, "/opt/horatell"});
+    ClockWindow window({turning, device, engines, ports, "/opt/horatell"});
     window.start();
     turning.arm();
-    emit window.findChild<toolkit::IntervalTimer*>("tickTimer")->tick();
-    QCOMPARE(device.played, (fixture::Log{"CHIMES.MID", "CHIMES.MID"}));
+    auto* tickTimer = window.findChild<toolkit::IntervalTimer*>("tickTimer");
+    emit tickTimer->tick();
     // The hands are those of the first reading, as a window at that time draws them.
     Window reference;
     reference.load();
@@ -210,6 +210,9 @@ void TestWindow::chimesReadTheClockAfterTheHands() {
     reference.fire("tickTimer");
     QCOMPARE(window.findChild<toolkit::PictureBox*>("clockFace")->surface(),
              reference.control<toolkit::PictureBox>("clockFace")->surface());
+    // The next tick reads the quarter: the hands move on and the chime strikes twice.
+    emit tickTimer->tick();
+    QTRY_COMPARE(device->played(), (fixture::Log{"CHIMES.MID", "CHIMES.MID"}));
 }
 
 void TestWindow::chimeRunsOnEveryTick_data() {
@@ -235,16 +238,7 @@ void TestWindow::chimeRunsOnEveryTick() {
         w.time.set(at);
         w.fire("tickTimer");
     }
-    QCOMPARE(w.device.played, fixture::Log(std::size_t(strikes), "CHIMES.MID"));
-}
-
-void TestWindow::faceMouseMoveRunsPendingEvents() {
-    Window w;
-    w.load();
-    bool ran = false;
-    QTimer::singleShot(0, [&] { ran = true; });
-    w.moveOver("clockFace");
-    QVERIFY(ran);
+    QTRY_COMPARE(w.device->played(), fixture::Log(std::size_t(strikes), "CHIMES.MID"));
 }
 
 void TestWindow::closingStopsTheSongAndReleasesTheEngine() {
@@ -291,7 +285,8 @@ void TestWindow::controlsReachTheirHandlers() {
         w.moveOver(name.constData());
     else
         w.click(name.constData());
-    QCOMPARE(w.effects(), effect);
+    // Sounds play on their own thread and the panel's buttons act after their press.
+    QTRY_COMPARE(w.effects(), effect);
 }
 
 namespace {
@@ -305,72 +300,51 @@ QImage faceAt(int hour, int minute, int second) {
     return reference.control<toolkit::PictureBox>("clockFace")->surface();
 }
 
-// Counts the paints of any widget while it is installed on the application.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-};
-
 QImage asRgb32(const QPixmap& pixmap) {
     return pixmap.toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 }  // namespace
 
-void TestWindow::screenShowsTheTimeBeforeItsSound_data() {
+void TestWindow::clockMovesOnWhileItSounds_data() {
     QTest::addColumn<bool>("announcement");
-    QTest::newRow("first strike of a quarter") << false;
-    QTest::newRow("first word of an announcement") << true;
+    QTest::newRow("inside the strikes of a quarter to") << false;
+    QTest::newRow("inside an announcement") << true;
 }
 
-// When a sound starts, the screen already shows what the window holds (no paint left
-// pending), and the readout names the second the hands show.
-void TestWindow::screenShowsTheTimeBeforeItsSound() {
+// A sound that takes its time (a device that holds every sound until told) holds nothing
+// of the window: the hands and the readout follow the seconds, and a press on a panel
+// button sinks, clicks and acts on time, all while the first sound still plays.
+void TestWindow::clockMovesOnWhileItSounds() {
     QFETCH(bool, announcement);
     Window w;
     w.load();
-    w.time.set(10, 14, 58);
+    w.click("musicButton");
+    w.device->held = true;
+    w.time.set(10, 45, 0);
     w.fire("tickTimer");
-    w.fire("readoutTimer");
-    bool heard = false;
-    int pendingPaints = -1;
-    QString readout;
-    QImage face;
-    w.device.onPlay = [&](const std::string&) {
-        if (heard) return;
-        heard = true;
-        // Whatever the window still had to paint would only reach the screen after the
-        // sound: there must be nothing left.
-        PaintCounter counter;
-        qApp->installEventFilter(&counter);
-        QCoreApplication::sendPostedEvents(w.window.get(), QEvent::UpdateRequest);
-        qApp->removeEventFilter(&counter);
-        pendingPaints = counter.paints;
-        readout = w.control<toolkit::ReadoutLabel>("digitalReadout")->caption();
-        face = w.control<toolkit::PictureBox>("clockFace")->surface();
-    };
-    if (announcement) {
-        // The readout is a second ahead of the hands when the pointer reaches the flag.
-        w.time.set(10, 14, 59);
-        w.fire("readoutTimer");
-        w.moveOver("speakingClockFlag");
-    } else {
-        w.time.set(10, 15, 0);
+    if (announcement) w.moveOver("speakingClockFlag");
+    QTRY_COMPARE(w.device->played().size(), std::size_t{1});
+    for (int second = 1; second <= 3; ++second) {
+        w.time.set(10, 45, second);
         w.fire("tickTimer");
+        w.fire("readoutTimer");
     }
-    QVERIFY(heard);
-    QCOMPARE(pendingPaints, 0);
-    const int second = announcement ? 59 : 0;
-    const int minute = announcement ? 14 : 15;
-    QCOMPARE(readout.toStdString(),
-             toolkit::RegionalTimeText().of(10 * 3600 + minute * 60 + second));
-    QVERIFY(face == faceAt(10, minute, second));
+    QCOMPARE(w.control<toolkit::ReadoutLabel>("digitalReadout")->caption().toStdString(),
+             toolkit::RegionalTimeText().of(10 * 3600 + 45 * 60 + 3));
+    QVERIFY(w.control<toolkit::PictureBox>("clockFace")->surface() == faceAt(10, 45, 3));
+    w.log.clear();
+    w.click("restartSongButton");
+    QTRY_COMPARE(w.log,
+                 (fixture::Log{"create 2", "release 1", "render 2 Melodi_ett.Mid", "run 2"}));
+    QCOMPARE(w.device->played().size(), std::size_t{1});  // the first strike still plays
+    w.device->held = false;
+    const fixture::Log strikes(4, "CHIMES.MID");
+    fixture::Log expected = strikes;
+    if (announcement)
+        expected.insert(expected.end(), {"S_Kloc_A.QVE", "S_10.QVE", "S_45.QVE", "S_03.QVE"});
+    expected.push_back("blip.QVE");
+    QTRY_COMPARE(w.device->played(), expected);
 }
 
 // The readout is opaque only over the black window of its frame: every pixel around it
@@ -421,7 +395,7 @@ void TestWindow::labelsLieBeneathPictureControls() {
     Window w;
     w.load();
     w.click("musicButton");
-    w.engines.last.lock()->position = 1;
+    w.engines.last.lock()->at = 1;
     w.fire("progressTimer");
     QCOMPARE(w.window->childAt(spot)->objectName(), control);
     const QImage shown = asRgb32(w.window->grab());
@@ -430,6 +404,7 @@ void TestWindow::labelsLieBeneathPictureControls() {
         QCOMPARE(shown.pixel(spot) & 0xFFFFFF, 0x55FF55u);
         w.log.clear();
         QTest::mouseClick(w.window->windowHandle(), Qt::LeftButton, {}, spot);
+        QTRY_VERIFY(!w.log.empty());
         QCOMPARE(w.log.at(0), std::string("create 2"));
     }
 }

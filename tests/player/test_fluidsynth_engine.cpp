@@ -330,7 +330,7 @@ private:
 
     std::shared_ptr<player::MediaEngine> engineWith(const Bytes& song) {
         auto engine = factory_->create();
-        if (engine && !engine->RenderFile(writeSong("song.mid", song))) {
+        if (engine && !engine->load(writeSong("song.mid", song))) {
             engine.reset();
         }
         return engine;
@@ -398,9 +398,9 @@ private slots:
         const std::string path = QTest::currentDataTag() == QByteArray("missing")
                                      ? songs_.filePath("absent.mid").toStdString()
                                      : writeSong("bad.mid", bytes);
-        QVERIFY(!engine->RenderFile(path));
-        QVERIFY(!engine->Run());
-        QCOMPARE(engine->Duration(), 0.0);
+        QVERIFY(!engine->load(path));
+        QVERIFY(!engine->play());
+        QCOMPARE(engine->duration(), 0.0);
         QCOMPARE(tally_->openCount(), std::size_t(0));
     }
 
@@ -410,15 +410,15 @@ private slots:
                                                 {});
         auto engine = factory.create();
         QVERIFY(engine);
-        QVERIFY(!engine->RenderFile(writeSong("good.mid", shortSong())));
+        QVERIFY(!engine->load(writeSong("good.mid", shortSong())));
     }
 
     void loadsStoppedAtTheBeginning() {
         auto engine = engineWith(shortSong());
         QVERIFY(engine);
-        QVERIFY(qAbs(engine->Duration() - kShortSongSeconds) < 0.001);
+        QVERIFY(qAbs(engine->duration() - kShortSongSeconds) < 0.001);
         wait(200ms);
-        QCOMPARE(engine->CurrentPosition(), 0.0);
+        QCOMPARE(engine->position(), 0.0);
         QCOMPARE(tally_->frames.load(), std::int64_t(0));
     }
 
@@ -437,25 +437,25 @@ private slots:
             player::systemSoundFonts());
         auto engine = engineWith(shortSong());
         QVERIFY(engine);
-        engine->Stop();  // harmless before playing
+        engine->stop();  // harmless before playing
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(engine->Run());
-        QVERIFY(engine->Run());  // harmless while playing
+        QVERIFY(engine->play());
+        QVERIFY(engine->play());  // harmless while playing
         wait(800ms);
-        const double early = engine->CurrentPosition();
+        const double early = engine->position();
         QVERIFY2(qAbs(early - clock.elapsed() / 1000.0) < 0.15, qPrintable(QString::number(early)));
 
-        engine->Stop();
-        const double stopped = engine->CurrentPosition();
+        engine->stop();
+        const double stopped = engine->position();
         QVERIFY(stopped >= early - 0.01);
         wait(400ms);
-        engine->Stop();
-        QCOMPARE(engine->CurrentPosition(), stopped);
+        engine->stop();
+        QCOMPARE(engine->position(), stopped);
 
         clock.restart();
-        QVERIFY(engine->Run());
-        while (engine->CurrentPosition() < engine->Duration() && clock.elapsed() < 3000) {
+        QVERIFY(engine->play());
+        while (engine->position() < engine->duration() && clock.elapsed() < 3000) {
             wait(20ms);
         }
         const double remaining = kShortSongSeconds - stopped;
@@ -471,26 +471,26 @@ private slots:
         // The synthesizer finishes a few seconds after the last event; the position
         // keeps running through that and after it.
         wait(3500ms);
-        const double late = engine->CurrentPosition();
+        const double late = engine->position();
         QVERIFY2(qAbs(late - (stopped + clock.elapsed() / 1000.0)) < 0.2,
                  qPrintable(QString::number(late)));
         wait(300ms);
-        QVERIFY(engine->CurrentPosition() > late + 0.2);
+        QVERIFY(engine->position() > late + 0.2);
 
         // Stopped after the end, it freezes; run again, it starts over.
-        engine->Stop();
-        const double after = engine->CurrentPosition();
+        engine->stop();
+        const double after = engine->position();
         wait(200ms);
-        QCOMPARE(engine->CurrentPosition(), after);
-        QVERIFY(engine->Run());
+        QCOMPARE(engine->position(), after);
+        QVERIFY(engine->play());
         wait(300ms);
-        QVERIFY(engine->CurrentPosition() < 0.5);
+        QVERIFY(engine->position() < 0.5);
     }
 
     void releaseIsPromptAndSilent() {
         auto engine = engineWith(longChord());
         QVERIFY(engine);
-        QVERIFY(engine->Run());
+        QVERIFY(engine->play());
         wait(300ms);
         QElapsedTimer clock;
         clock.start();
@@ -506,14 +506,14 @@ private slots:
     // old song sounding on.
     void nextEngineStartsCleanFromTheBeginning() {
         auto first = engineWith(longChord());
-        QVERIFY(first && first->Run());
+        QVERIFY(first && first->play());
         wait(500ms);
         auto second = engineWith(lateNote());
         QVERIFY(second);
         first.reset();
-        QVERIFY(second->Run());
+        QVERIFY(second->play());
         wait(300ms);
-        QVERIFY(qAbs(second->CurrentPosition() - 0.3) < 0.1);
+        QVERIFY(qAbs(second->position() - 0.3) < 0.1);
         wait(500ms);
         QCOMPARE(tally_->openCount(), std::size_t(2));
         const std::vector<int> peaks = tally_->peaks(1);
@@ -546,18 +546,18 @@ private slots:
             {});
         auto engine = factory.create();
         QVERIFY(engine);
-        QVERIFY(engine->RenderFile(writeSong(
+        QVERIFY(engine->load(writeSong(
             "delay.mid",
             midiSong(
                 {{960, noteOn(72)}, {1008, noteOff(72)}, {2880, noteOn(76)}, {2928, noteOff(76)}},
                 3360))));
         const double tolerance = kSanitized ? 0.06 : 0.03;
         const auto started = Clock::now();
-        QVERIFY(engine->Run());
-        while (engine->CurrentPosition() < 1.8 && Clock::now() - started < 5s) wait(2ms);
-        engine->Stop();
+        QVERIFY(engine->play());
+        while (engine->position() < 1.8 && Clock::now() - started < 5s) wait(2ms);
+        engine->stop();
         const auto stopped = Clock::now();
-        const double position = engine->CurrentPosition();
+        const double position = engine->position();
         const auto first = timeline->firstLoud(started, kAudible);
         QVERIFY(first);
         QVERIFY2(qAbs(secondsBetween(started, *first) - 1.0) < tolerance,
@@ -569,9 +569,9 @@ private slots:
                                 .arg(secondsBetween(started, stopped))));
 
         wait(100ms);
-        QCOMPARE(engine->CurrentPosition(), position);
+        QCOMPARE(engine->position(), position);
         const auto resumed = Clock::now();
-        QVERIFY(engine->Run());
+        QVERIFY(engine->play());
         while (!timeline->firstLoud(resumed, kAudible) && Clock::now() - resumed < 5s) wait(5ms);
         const auto second = timeline->firstLoud(resumed, kAudible);
         QVERIFY(second);
@@ -579,19 +579,19 @@ private slots:
                  qPrintable(QString("second note heard %1 s after the run, stopped at %2 s")
                                 .arg(secondsBetween(resumed, *second))
                                 .arg(position)));
-        QVERIFY(qAbs(engine->CurrentPosition() -
-                     (position + secondsBetween(resumed, Clock::now()))) < tolerance);
+        QVERIFY(qAbs(engine->position() - (position + secondsBetween(resumed, Clock::now()))) <
+                tolerance);
     }
 
     // A note held through a stop is struck again when the song runs on.
     void heldNotesSoundAgainAfterAStop() {
         auto engine = engineWith(longChord());
-        QVERIFY(engine && engine->Run());
+        QVERIFY(engine && engine->play());
         wait(600ms);
-        engine->Stop();
+        engine->stop();
         wait(100ms);
         const std::size_t openings = tally_->openCount();
-        QVERIFY(engine->Run());
+        QVERIFY(engine->play());
         wait(150ms);
         QCOMPARE(tally_->openCount(), openings + 1);
         const std::vector<int> peaks = tally_->peaks(openings);
@@ -636,18 +636,18 @@ private slots:
         timed("create", [&] { engine = factory.create(); });
         QVERIFY(engine);
         bool rendered = false;
-        timed("RenderFile", [&] { rendered = engine->RenderFile(path); });
+        timed("RenderFile", [&] { rendered = engine->load(path); });
         QVERIFY(rendered);
-        timed("Duration", [&] { engine->Duration(); });
+        timed("Duration", [&] { engine->duration(); });
         for (int round = 0; round < 3; ++round) {
-            timed("Run", [&] { QVERIFY(engine->Run()); });
+            timed("Run", [&] { QVERIFY(engine->play()); });
             for (int i = 0; i < 20; ++i) {
-                timed("CurrentPosition", [&] { engine->CurrentPosition(); });
+                timed("CurrentPosition", [&] { engine->position(); });
                 wait(10ms);
             }
-            timed("Stop", [&] { engine->Stop(); });
+            timed("Stop", [&] { engine->stop(); });
         }
-        timed("Run", [&] { QVERIFY(engine->Run()); });
+        timed("Run", [&] { QVERIFY(engine->play()); });
         wait(50ms);
         timed("release", [&] { engine.reset(); });
         qInfo("longest call: %s, %.1f ms", qPrintable(longestCall), longest);
@@ -668,15 +668,15 @@ private slots:
         const std::string path = writeSong("large.mid", oneTrackSong(events));
         events = Bytes();
         auto warm = engineWith(shortSong());  // the synth and the piano's samples, loaded
-        QVERIFY(warm && warm->Run());
+        QVERIFY(warm && warm->play());
         wait(200ms);
         warm.reset();
         const long before = residentKilobytes();
         auto engine = factory_->create();
-        QVERIFY(engine && engine->RenderFile(path));
-        QVERIFY(engine->Run());
+        QVERIFY(engine && engine->load(path));
+        QVERIFY(engine->play());
         wait(1000ms);
-        QVERIFY(engine->CurrentPosition() > 0.5);
+        QVERIFY(engine->position() > 0.5);
         const long grown = residentKilobytes() - before;
         qInfo("a 15 MB song adds %ld kB to the resident size while it plays", grown);
         QVERIFY2(kSanitized || grown < 80 * 1024, qPrintable(QString("%1 kB").arg(grown)));
@@ -713,13 +713,13 @@ private slots:
         for (const std::string& path : paths) {
             const auto start = Clock::now();
             auto next = factory.create();
-            QVERIFY(next && next->RenderFile(path));
+            QVERIFY(next && next->load(path));
             engine = next;  // releases the one before, as the program does
             {
                 std::lock_guard guard(tally_->lock);
                 tally_->sounded = false;
             }
-            QVERIFY(engine->Run());
+            QVERIFY(engine->play());
             for (bool sounded = false; !sounded && Clock::now() - start < 2s; wait(1ms)) {
                 std::lock_guard guard(tally_->lock);
                 sounded = tally_->sounded;

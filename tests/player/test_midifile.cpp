@@ -326,8 +326,8 @@ private slots:
         if (seconds < 0) {
             QVERIFY(!reading.song);
             QVERIFY(!reading.refusal.empty());
-            QVERIFY(!engine->RenderFile(path.toStdString()));
-            QVERIFY(!engine->Run());
+            QVERIFY(!engine->load(path.toStdString()));
+            QVERIFY(!engine->play());
             return;
         }
         QVERIFY2(reading.song, reading.refusal.c_str());
@@ -342,13 +342,13 @@ private slots:
         }
 
         *loudest_ = 0;
-        QVERIFY(engine->RenderFile(path.toStdString()));
-        QCOMPARE(engine->Duration(), duration);
-        QVERIFY(engine->Run());
+        QVERIFY(engine->load(path.toStdString()));
+        QCOMPARE(engine->duration(), duration);
+        QVERIFY(engine->play());
         QElapsedTimer clock;
         clock.start();
         // A tenth of a second past the end takes the notes' attacks in whatever the song.
-        while (engine->CurrentPosition() < duration + 0.1 && clock.elapsed() < 10000) {
+        while (engine->position() < duration + 0.1 && clock.elapsed() < 10000) {
             QTest::qWait(5);
         }
         QVERIFY2(*loudest_ > kAudible, qPrintable(QString("peak %1").arg(loudest_->load())));

@@ -53,17 +53,17 @@ private slots:
         auto engine = factory.create();
         QVERIFY(factory.moduleLoaded());
         QVERIFY(engine);
-        QVERIFY(engine->RenderFile(song));
-        QCOMPARE(engine->Duration(), 1.0);
-        QVERIFY(engine->Run());
-        QTRY_VERIFY_WITH_TIMEOUT(engine->CurrentPosition() > 0.2, 3000);
+        QVERIFY(engine->load(song));
+        QCOMPARE(engine->duration(), 1.0);
+        QVERIFY(engine->play());
+        QTRY_VERIFY_WITH_TIMEOUT(engine->position() > 0.2, 3000);
         engine.reset();
 
         // A later song comes from the same module.
         auto next = factory.create();
         QVERIFY(next);
-        QVERIFY(next->RenderFile(song));
-        QCOMPARE(next->Duration(), 1.0);
+        QVERIFY(next->load(song));
+        QCOMPARE(next->duration(), 1.0);
     }
 
     void refusesSongsWithoutAWorkingModule_data() {

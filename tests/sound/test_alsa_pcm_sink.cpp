@@ -71,13 +71,13 @@ private slots:
         QVERIFY(!sink.write(std::vector<std::int16_t>(100)));
     }
 
-    // ALSA's null device opens here: asked without blocking, then switched to blocking
-    // writes, so that play() still returns only once the sound has been heard.
-    void openDeviceWritesBlocking() {
+    // ALSA's null device opens here without blocking and stays so: a write waits for room
+    // with a time limit of its own, never inside ALSA.
+    void openDeviceWritesWithoutBlocking() {
         alsaCalls().seen.clear();
         sound::AlsaPcmSink sink("null");
         QVERIFY(sink.open(22050, 1));
-        QCOMPARE(alsaCalls().seen, (std::vector<std::string>{"open null nonblock", "nonblock 0"}));
+        QCOMPARE(alsaCalls().seen, (std::vector<std::string>{"open null nonblock"}));
         QVERIFY(sink.write(std::vector<std::int16_t>(2205)));
         sink.close();
     }

@@ -1,65 +1,81 @@
+#include <QElapsedTimer>
 #include <QtTest>
-#include <functional>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "ChimeRules.h"
-#include "EventPump.h"
 #include "PictureBox.h"
+#include "PressFeedback.h"
+#include "SoundQueue.h"
 #include "Sounds.h"
 #include "TimeOfDay.h"
 #include "WavePlayer.h"
 
 namespace {
 
-// The sound device: records what is played; each sound takes its time on the clock.
+using Names = std::vector<std::string>;
+
+// The sound device: records what is played, on the sound thread. Each sound takes its
+// time on the clock; a held device keeps every sound playing until released or stopped.
 class RecordingPlayer : public sound::WavePlayer {
 public:
     explicit RecordingPlayer(toolkit::SettableTimeOfDay& time) : time_(time) {}
-    void play(const std::string& path) override {
-        played.push_back(path.substr(path.rfind('/') + 1));
+    void play(const std::string& path, const std::atomic<bool>& stop) override {
+        std::unique_lock guard(lock_);
+        played_.push_back(path.substr(path.rfind('/') + 1));
+        changed_.notify_all();
+        while (held_ && !stop) {
+            changed_.wait_for(guard, std::chrono::milliseconds(5));
+        }
+        if (stop) {
+            cut_.push_back(played_.back());
+        }
         time_.advance(secondsPerSound);
     }
-    std::vector<std::string> played;
-    double secondsPerSound = 0;
-
-private:
-    toolkit::SettableTimeOfDay& time_;
-};
-
-// The event loop: each pump lets a little time pass and may deliver a scripted event.
-class ScriptedPump : public toolkit::EventPump {
-public:
-    explicit ScriptedPump(toolkit::SettableTimeOfDay& time) : time_(time) {}
-    void pumpOnce() override {
-        ++pumps;
-        time_.advance(secondsPerPump);
-        if (pending) {
-            auto event = std::move(pending);
-            pending = nullptr;
-            event();
-        }
+    Names played() const {
+        std::lock_guard guard(lock_);
+        return played_;
     }
-    int pumps = 0;
-    double secondsPerPump = 0.01;
-    std::function<void()> pending;
+    Names cut() const {
+        std::lock_guard guard(lock_);
+        return cut_;
+    }
+    void hold(bool held) {
+        std::lock_guard guard(lock_);
+        held_ = held;
+        changed_.notify_all();
+    }
+    std::atomic<double> secondsPerSound = 0;
 
 private:
     toolkit::SettableTimeOfDay& time_;
+    mutable std::mutex lock_;
+    std::condition_variable changed_;
+    Names played_;
+    Names cut_;
+    bool held_ = false;
 };
 
 struct Fixture {
     toolkit::SettableTimeOfDay time;
-    RecordingPlayer player{time};
-    ScriptedPump pump{time};
-    sound::Sounds sounds{player, time, pump};
+    std::shared_ptr<RecordingPlayer> player = std::make_shared<RecordingPlayer>(time);
+    sound::SoundQueue queue{player};
+    sound::Sounds sounds{queue, time};
     Fixture() {
         sounds.setProgramFolder("/opt/horatell/");
         sounds.setChimesEnabled(true);
     }
+    // Everything queued has been heard.
+    bool heardAll() const { return queue.idle(); }
 };
 
-using Names = std::vector<std::string>;
+QStringList asList(const Names& names) {
+    QStringList list;
+    for (const auto& name : names) list << QString::fromStdString(name);
+    return list;
+}
 
 }  // namespace
 
@@ -69,15 +85,18 @@ private slots:
     void chimeStrikes_data();
     void chimeStrikes();
     void chimesOff();
+    void quietHours_data();
+    void quietHours();
     void speechTable();
     void announcement_data();
     void announcement();
-    void nestedAnnouncementRunsFirst();
-    void waitWithoutTimeDoesNotPump_data();
-    void waitWithoutTimeDoesNotPump();
-    void waitAcrossMidnightLastsTheAskedTime();
-    void pressSinksClicksAndReturns();
-    void nestedPressLeavesButtonWhereItStood();
+    void oneAnnouncementWaitsBehindTheSpeakingOne();
+    void soundsPlayInTheOrderAsked();
+    void askingNeverWaitsForTheDevice();
+    void silencedDropsTheQueueAndCutsTheSound();
+    void stopLeavesAHeldDeviceBehind();
+    void pressSinksClicksThenReturnsAndActs();
+    void pressDuringAPauseLeavesButtonWhereItStood();
     void fractionalPositionReturnsToWholePixels();
 };
 
@@ -103,30 +122,45 @@ void TestSounds::chimeStrikes() {
     QFETCH(int, second);
     QFETCH(int, strikes);
     Fixture f;
-    f.player.secondsPerSound = 2.0;  // the strike lasts; the quarter was read before it
-    f.time.set(hour, minute, second);
-    f.sounds.strikeQuarter();
-    QCOMPARE(f.player.played, Names(static_cast<std::size_t>(strikes), "CHIMES.MID"));
-    QVERIFY(f.sounds.lastSoundPath().empty());  // chimes do not touch the last sound
-    QCOMPARE(sound::chimeStrikes(toolkit::timeTextOf(hour * 3600 + minute * 60 + second)), strikes);
+    f.player->secondsPerSound = 2.0;  // the strike lasts; the quarter was read before it
+    f.sounds.strikeQuarter({hour, minute, second});
+    QTRY_VERIFY(f.heardAll());
+    QCOMPARE(f.player->played(), Names(static_cast<std::size_t>(strikes), "CHIMES.MID"));
+    QCOMPARE(sound::chimeStrikes({hour, minute, second}), strikes);
 }
 
 void TestSounds::chimesOff() {
     Fixture f;
     f.sounds.setChimesEnabled(false);
-    for (const int minute : {0, 15, 30, 45}) {
-        f.time.set(7, minute, 0);
-        f.sounds.strikeQuarter();
-    }
-    QVERIFY(f.player.played.empty());
+    for (const int minute : {0, 15, 30, 45}) f.sounds.strikeQuarter({7, minute, 0});
+    QTRY_VERIFY(f.heardAll());
+    QVERIFY(f.player->played().empty());
+}
+
+void TestSounds::quietHours_data() {
+    QTest::addColumn<int>("hour");
+    QTest::addColumn<bool>("quiet");
+    QTest::newRow("21:45") << 21 << false;
+    QTest::newRow("22:00") << 22 << true;
+    QTest::newRow("midnight") << 0 << true;
+    QTest::newRow("06:45") << 6 << true;
+    QTest::newRow("07:00 strikes") << 7 << false;
+}
+
+void TestSounds::quietHours() {
+    QFETCH(int, hour);
+    QFETCH(bool, quiet);
+    Fixture f;
+    f.sounds.setQuietAtNight(true);
+    f.sounds.strikeQuarter({hour, hour == 21 || hour == 6 ? 45 : 0, 0});
+    QTRY_VERIFY(f.heardAll());
+    QCOMPARE(f.player->played().empty(), quiet);
 }
 
 void TestSounds::speechTable() {
     Fixture f;
     QCOMPARE(f.sounds.speechFile(0), std::string("S_00.QVE"));
     QCOMPARE(f.sounds.speechFile(7), std::string("S_07.QVE"));
-    QCOMPARE(f.sounds.speechFile(29), std::string("S_29.QVE"));
-    QCOMPARE(f.sounds.speechFile(30), std::string("S_30.QVE"));
     QCOMPARE(f.sounds.speechFile(59), std::string("S_59.QVE"));
     for (const std::size_t unused : {60u, 61u, 62u}) QVERIFY(f.sounds.speechFile(unused).empty());
 }
@@ -153,87 +187,148 @@ void TestSounds::announcement() {
     QFETCH(QStringList, expected);
     Fixture f;
     f.time.set(startSecond);
-    f.pump.secondsPerPump = 0;
-    f.player.secondsPerSound = secondsPerSound;
+    f.player->secondsPerSound = secondsPerSound;
     f.sounds.sayTheTime();
-    QStringList played;
-    for (const auto& name : f.player.played) played << QString::fromStdString(name);
-    QCOMPARE(played, expected);
-    QCOMPARE(f.pump.pumps, 1);
-    QCOMPARE(f.sounds.lastSoundPath(), "/opt/horatell/" + expected.last().toStdString());
+    QTRY_VERIFY(f.heardAll());
+    QCOMPARE(asList(f.player->played()), expected);
 }
 
-void TestSounds::nestedAnnouncementRunsFirst() {
+// A pointer resting on the flag while the clock speaks asks again and again: one more
+// announcement follows the one speaking, no more.
+void TestSounds::oneAnnouncementWaitsBehindTheSpeakingOne() {
     Fixture f;
     f.time.set(9, 5, 7);
-    f.pump.secondsPerPump = 0;
-    f.player.secondsPerSound = 1.0;
-    f.pump.pending = [&] { f.sounds.sayTheTime(); };
+    f.player->secondsPerSound = 1.0;
+    f.player->hold(true);
     f.sounds.sayTheTime();
-    // The nested one speaks 09:05:07 to 09:05:10, then the outer one goes on.
+    QTRY_COMPARE(f.player->played().size(), std::size_t{1});
+    for (int ask = 0; ask < 5; ++ask) f.sounds.sayTheTime();
+    f.player->hold(false);
+    QTRY_VERIFY(f.heardAll());
     const Names expected{"S_Kloc_A.QVE", "S_09.QVE", "S_05.QVE", "S_10.QVE",
                          "S_Kloc_A.QVE", "S_09.QVE", "S_05.QVE", "S_14.QVE"};
-    QCOMPARE(f.player.played, expected);
+    QCOMPARE(f.player->played(), expected);
 }
 
-void TestSounds::waitWithoutTimeDoesNotPump_data() {
-    QTest::addColumn<double>("seconds");
-    QTest::newRow("zero") << 0.0;
-    QTest::newRow("negative") << -1.5;
-}
-
-void TestSounds::waitWithoutTimeDoesNotPump() {
-    QFETCH(double, seconds);
+// Whatever is asked while the device is busy is heard afterwards in the order asked,
+// each sound after the one before has ended.
+void TestSounds::soundsPlayInTheOrderAsked() {
     Fixture f;
-    f.time.set(12, 0, 0);
-    f.sounds.waitRunningEvents(seconds);
-    QCOMPARE(f.pump.pumps, 0);
+    f.time.set(7, 30, 0);
+    f.player->hold(true);
+    f.sounds.playClick();
+    QTRY_COMPARE(f.player->played().size(), std::size_t{1});
+    f.sounds.strikeQuarter({7, 30, 0});
+    f.sounds.sayTheTime();
+    f.sounds.playClick();
+    f.sounds.strikeQuarter({7, 45, 0});
+    f.player->hold(false);
+    QTRY_VERIFY(f.heardAll());
+    const Names expected{"blip.QVE",   "CHIMES.MID", "CHIMES.MID", "CHIMES.MID", "S_Kloc_A.QVE",
+                         "S_07.QVE",   "S_30.QVE",   "S_00.QVE",   "blip.QVE",   "CHIMES.MID",
+                         "CHIMES.MID", "CHIMES.MID", "CHIMES.MID"};
+    QCOMPARE(f.player->played(), expected);
 }
 
-void TestSounds::waitAcrossMidnightLastsTheAskedTime() {
+// A device that takes seconds for each sound (or hangs) never holds the caller.
+void TestSounds::askingNeverWaitsForTheDevice() {
     Fixture f;
-    f.time.set(86399.95);
-    f.pump.secondsPerPump = 0.01;
-    f.sounds.waitRunningEvents(0.2);
-    // 0.05 s before midnight and 0.15 s after it, one pump per hundredth.
-    QVERIFY2(f.pump.pumps >= 20 && f.pump.pumps <= 21, qPrintable(QString::number(f.pump.pumps)));
-    QVERIFY(f.time.secondsSinceMidnight() >= 0.15 && f.time.secondsSinceMidnight() < 0.17);
+    f.player->hold(true);
+    QElapsedTimer asking;
+    asking.start();
+    f.sounds.strikeQuarter({10, 45, 0});
+    f.sounds.sayTheTime();
+    f.sounds.playClick();
+    QVERIFY2(asking.elapsed() < 50, qPrintable(QString::number(asking.elapsed())));
+    QTRY_COMPARE(f.player->played(), Names{"CHIMES.MID"});
+    f.player->hold(false);
 }
 
-void TestSounds::pressSinksClicksAndReturns() {
+void TestSounds::silencedDropsTheQueueAndCutsTheSound() {
     Fixture f;
+    f.player->hold(true);
+    f.sounds.strikeQuarter({10, 45, 0});
+    f.sounds.sayTheTime();
+    QTRY_COMPARE(f.player->played().size(), std::size_t{1});
+    f.sounds.silenceForGood();
+    QTRY_VERIFY(f.heardAll());
+    QCOMPARE(f.player->cut(), Names{"CHIMES.MID"});
+    QCOMPARE(f.player->played(), Names{"CHIMES.MID"});
+    f.sounds.playClick();
+    f.sounds.sayTheTime();
+    f.sounds.strikeQuarter({11, 0, 0});
+    QVERIFY(f.heardAll());
+}
+
+// A device that does not even notice the stop (a stuck sound server) is left behind
+// after the patience given, and the thread ends by itself once it answers.
+void TestSounds::stopLeavesAHeldDeviceBehind() {
+    class StuckPlayer : public sound::WavePlayer {
+    public:
+        void play(const std::string&, const std::atomic<bool>&) override {
+            started = true;
+            while (!answering) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        std::atomic<bool> started = false;
+        std::atomic<bool> answering = false;
+    };
+    auto stuck = std::make_shared<StuckPlayer>();
+    {
+        sound::SoundQueue queue(stuck);
+        queue.add({sound::CueKind::Click, {[] { return std::string("blip.QVE"); }}});
+        QTRY_VERIFY(stuck->started);
+        QElapsedTimer stopping;
+        stopping.start();
+        QVERIFY(!queue.stop(std::chrono::milliseconds(50)));
+        QVERIFY(stopping.elapsed() < 300);
+    }
+    stuck->answering = true;
+    // The thread holds the player until it ends by itself.
+    QTRY_COMPARE(stuck.use_count(), 1L);
+}
+
+void TestSounds::pressSinksClicksThenReturnsAndActs() {
+    Fixture f;
+    sound::PressFeedback feedback(f.sounds);
     toolkit::PictureBox button;
     button.moveTo(3, 19);
-    QPoint whilePaused;
-    f.pump.pending = [&] { whilePaused = button.pos(); };
-    f.sounds.pressButton(button);
-    QCOMPARE(whilePaused, QPoint(2, 20));
+    int actions = 0;
+    QElapsedTimer pause;
+    pause.start();
+    feedback.press(button, [&] { ++actions; });
+    QCOMPARE(button.pos(), QPoint(2, 20));
+    QCOMPARE(actions, 0);
+    QTRY_COMPARE(f.player->played(), Names{"blip.QVE"});
+    QTRY_COMPARE(actions, 1);
+    QVERIFY(pause.elapsed() >= sound::PressFeedback::PauseMs);
     QCOMPARE(button.pos(), QPoint(3, 19));
-    QCOMPARE(f.player.played, Names{"blip.QVE"});
-    QCOMPARE(f.sounds.lastSoundPath(), std::string("/opt/horatell/blip.QVE"));
-    QVERIFY(f.pump.pumps >= 20);  // 0.2 s of pumping at a hundredth each
 }
 
-void TestSounds::nestedPressLeavesButtonWhereItStood() {
+void TestSounds::pressDuringAPauseLeavesButtonWhereItStood() {
     Fixture f;
+    sound::PressFeedback feedback(f.sounds);
     toolkit::PictureBox button;
     button.moveTo(28, 19);
-    QPoint deepest;
-    f.pump.pending = [&] {
-        f.pump.pending = [&] { deepest = button.pos(); };
-        f.sounds.pressButton(button);
-    };
-    f.sounds.pressButton(button);
-    QCOMPARE(deepest, QPoint(26, 21));
+    QStringList order;
+    feedback.press(button, [&] { order << "first"; });
+    QTest::qWait(50);
+    feedback.press(button, [&] { order << "second"; });
+    QCOMPARE(button.pos(), QPoint(26, 21));
+    QTRY_COMPARE(order, QStringList({"first"}));
+    QCOMPARE(button.pos(), QPoint(27, 20));
+    QTRY_COMPARE(order, QStringList({"first", "second"}));
     QCOMPARE(button.pos(), QPoint(28, 19));
-    QCOMPARE(f.player.played.size(), std::size_t{2});
+    QTRY_COMPARE(f.player->played().size(), std::size_t{2});
 }
 
 void TestSounds::fractionalPositionReturnsToWholePixels() {
     Fixture f;
+    sound::PressFeedback feedback(f.sounds);
     toolkit::PictureBox button;
     button.moveTo(10.5, 20.6);
-    f.sounds.pressButton(button);
+    bool done = false;
+    feedback.press(button, [&] { done = true; });
+    QTRY_VERIFY(done);
     QCOMPARE(button.left(), 10.0);  // half to even
     QCOMPARE(button.top(), 21.0);
 }

@@ -69,6 +69,9 @@ private:
     std::shared_ptr<Recording> recording_;
 };
 
+// No test here cuts a sound short unless it says so.
+const std::atomic<bool> keepPlaying = false;
+
 sound::PcmSinkFactory recordInto(const std::shared_ptr<Recording>& recording) {
     return [recording] { return std::make_unique<RecordingSink>(recording); };
 }
@@ -199,12 +202,12 @@ private slots:
         QFETCH(int, frames);
         const TestWave wave = makeWave(Encoding(encoding), channels, rate, frames);
         auto recording = std::make_shared<Recording>();
-        sound::AlsaWavePlayer(recordInto(recording)).play(writeFile(name, wave.bytes));
+        sound::AlsaWavePlayer(recordInto(recording)).play(writeFile(name, wave.bytes), keepPlaying);
         QCOMPARE(recording->rate, rate);
         QCOMPARE(recording->channels, channels);
         QCOMPARE(recording->samples.size(), wave.expected.size());
         QVERIFY(recording->samples == wave.expected);
-        QCOMPARE(recording->calls, QStringList({"open", "write", "drain", "close"}));
+        QCOMPARE(recording->calls, QStringList({"open", "write", "close"}));
     }
 
     void badInputsPlayWhatDecodes_data() {
@@ -244,7 +247,7 @@ private slots:
             name.isEmpty() ? dir_.filePath("absent.QVE").toStdString() : writeFile(name, bytes);
         const TestWave source = makeWave(Encoding::Pcm16, 2, 22050, 1000);
         auto recording = std::make_shared<Recording>();
-        sound::AlsaWavePlayer(recordInto(recording)).play(path);
+        sound::AlsaWavePlayer(recordInto(recording)).play(path, keepPlaying);
         QCOMPARE(recording->frames(), std::size_t(decodable));
         QVERIFY(!recording->calls.contains("partial"));
         if (recording->samples.empty()) {
@@ -277,7 +280,7 @@ private slots:
         for (const Expected& file : files) {
             auto recording = std::make_shared<Recording>();
             sound::AlsaWavePlayer(recordInto(recording))
-                .play(folder.filePath(file.name).toStdString());
+                .play(folder.filePath(file.name).toStdString(), keepPlaying);
             QVERIFY2(recording->rate >= 8000 && recording->rate <= 48000, qPrintable(file.name));
             const double seconds = double(recording->frames()) / recording->rate;
             QVERIFY2(seconds >= file.shortest && seconds <= file.longest,
@@ -296,7 +299,7 @@ private slots:
         QVERIFY(odd.made());
         auto recording = std::make_shared<Recording>();
         auto played = std::async(std::launch::async, [&] {
-            sound::AlsaWavePlayer(recordInto(recording)).play(odd.path());
+            sound::AlsaWavePlayer(recordInto(recording)).play(odd.path(), keepPlaying);
         });
         QVERIFY(odd.endedAtOnce(played));
         QVERIFY(recording->calls.isEmpty());
@@ -326,10 +329,33 @@ private slots:
         auto recording = std::make_shared<Recording>();
         QElapsedTimer clock;
         clock.start();
-        sound::AlsaWavePlayer(recordInto(recording)).play(path);
+        sound::AlsaWavePlayer(recordInto(recording)).play(path, keepPlaying);
         QCOMPARE(qint64(recording->frames()), heard);
         QCOMPARE(recording->calls.back(), QString("close"));
         QVERIFY(clock.elapsed() < 2000);
+    }
+
+    // A stop asked for while a sound plays ends it after the block under way: what was
+    // not heard is dropped, not played out.
+    void stopCutsTheSoundShort() {
+        const std::string path =
+            writeFile("S_Kloc_A.QVE", makeWave(Encoding::Pcm16, 1, 8000, 40000).bytes);
+        auto recording = std::make_shared<Recording>();
+        std::atomic<bool> stop = false;
+        struct StoppingSink : RecordingSink {
+            StoppingSink(std::shared_ptr<Recording> r, std::atomic<bool>& stop)
+                : RecordingSink(std::move(r)), stop_(stop) {}
+            bool write(std::span<const std::int16_t> interleaved) override {
+                stop_ = true;  // the window asks for the end while the first block plays
+                return RecordingSink::write(interleaved);
+            }
+            std::atomic<bool>& stop_;
+        };
+        sound::AlsaWavePlayer([&] {
+            return std::make_unique<StoppingSink>(recording, stop);
+        }).play(path, stop);
+        QVERIFY(recording->frames() > 0 && recording->frames() < 40000);
+        QCOMPARE(recording->calls, QStringList({"open", "write", "close"}));
     }
 
     // Every recording is the one listened to: its length in frames (as played) and the
@@ -352,7 +378,8 @@ private slots:
             QCOMPARE(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex(),
                      fields[2].toLatin1());
             auto recording = std::make_shared<Recording>();
-            sound::AlsaWavePlayer(recordInto(recording)).play(file.fileName().toStdString());
+            sound::AlsaWavePlayer(recordInto(recording))
+                .play(file.fileName().toStdString(), keepPlaying);
             QCOMPARE(QString::number(recording->frames()), fields[1]);
         }
         QStringList present = folder.entryList({"*.QVE", "CHIMES.MID"}, QDir::Files);
@@ -373,7 +400,7 @@ private slots:
         sound::AlsaWavePlayer player;
         QElapsedTimer clock;
         clock.start();
-        player.play(path);
+        player.play(path, keepPlaying);
         QVERIFY2(clock.elapsed() < 100, qPrintable(QString::number(clock.elapsed())));
     }
 };
