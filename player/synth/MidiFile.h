@@ -74,8 +74,8 @@ inline constexpr std::uint64_t kMaxSongFrames = std::uint64_t{1} << 40;
 //   decode; everything before plays.
 // - Meta events of the wrong length (a tempo of other than 3 bytes or of 0) are skipped.
 // - At one frame, a program change, channel pressure or pitch bend right after one of its
-//   kind on the same channel takes its place, as does a system exclusive message right
-//   after the same one or a reset right after a reset: floods cost one event.
+//   kind on the same channel, with no system exclusive message between, takes its place;
+//   a system exclusive message right after the same one is dropped: floods cost one event.
 // Time and memory grow linearly with the input; tracks merge in n log(tracks).
 MidiReading readMidiFile(std::span<const std::uint8_t> bytes);
 MidiReading readMidiFileAt(const std::string& path);
