@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "RegularFile.h"
+#include "TimeValues.h"
 
 namespace player {
 
@@ -437,6 +438,12 @@ MidiReading readMidiFile(std::span<const std::uint8_t> bytes) {
     std::stable_sort(tempoChanges.begin(), tempoChanges.end(),
                      [](const TempoChange& a, const TempoChange& b) { return a.tick < b.tick; });
     TempoClock clock(tempoChanges, division & 0x7FFF, ticksPerSecond);
+    // A length the player cannot show would reach the screen wrapped; such a song has
+    // nothing sensible to play anyway (a 40-byte file can last 140 years).
+    if (TempoClock(tempoChanges, division & 0x7FFF, ticksPerSecond).secondsAt(song.lastTick) >
+        kLongestShownSeconds) {
+        return refuse("longer than the player can show (596523 hours)");
+    }
 
     // Second pass: every track's events merged in time order (track order at equal ticks).
     song.events.reserve(storedEvents + kMaxSongFrames / std::numeric_limits<std::uint32_t>::max());

@@ -60,7 +60,8 @@ inline constexpr std::uint64_t kMaxSongFrames = std::uint64_t{1} << 40;
 
 // Reads a Standard MIDI File into a song, checking bounds on every read. It plays what can
 // be played, as files in the wild need, and refuses only a file without a valid header,
-// without any note, or larger than kMaxMidiFileBytes:
+// without any note, larger than kMaxMidiFileBytes, or lasting longer than the player can
+// show (kLongestShownSeconds):
 // - The header chunk may be longer than 6 bytes. Formats 0, 1 and 2; a format 0 file with
 //   several tracks plays them together like format 1; format 2 plays one track after the
 //   other. The division is ticks per quarter note or SMPTE frames times ticks per frame.

@@ -18,6 +18,7 @@
 #include "FluidSynthEngineFactory.h"
 #include "MidiFile.h"
 #include "SongSequencer.h"
+#include "TimeValues.h"
 
 namespace {
 
@@ -517,11 +518,39 @@ private slots:
         QVERIFY((bytes(3) == std::vector<int>{0x7E, 0x7F, 0x09, 0x01}));
     }
 
+    // Songs as long as the player can show play; longer ones are refused, so that no length
+    // reaches the panel wrapped. At 1 tick per quarter and the slowest tempo a tick lasts
+    // 16.777215 s: 128,000,007 ticks make 2,147,483,637.4 s, one more passes 2^31 - 1.
+    void refusesSongsLongerThanShown_data() {
+        QTest::addColumn<quint32>("ticks");
+        QTest::addColumn<QString>("shown");  // empty: refused
+        QTest::newRow("the longest delta, 4.5e9 s") << quint32(0x0FFFFFFF) << QString();
+        QTest::newRow("one tick past 2^31 - 1 s") << quint32(128000008) << QString();
+        QTest::newRow("just within 2^31 - 1 s") << quint32(128000007) << "[596523:13:57]";
+    }
+
+    void refusesSongsLongerThanShown() {
+        QFETCH(quint32, ticks);
+        QFETCH(QString, shown);
+        const auto reading = read(song(
+            0, 1,
+            {track({setTempo(0, 0xFFFFFF), noteOn(0, 60), noteOff(ticks, 60), endOfTrack(0)})}));
+        if (shown.isEmpty()) {
+            QVERIFY(!reading.song);
+            QCOMPARE(reading.refusal,
+                     std::string("longer than the player can show (596523 hours)"));
+        } else {
+            QVERIFY2(reading.song, reading.refusal.c_str());
+            QCOMPARE(QString::fromStdString(player::durationText(reading.song->durationSeconds)),
+                     shown);
+        }
+    }
+
     // A gap longer than a wait can hold becomes pauses; times stop at the frame limit.
     void longGapsBecomePauses() {
-        const auto reading = read(song(0, 1,
-                                       {track({setTempo(0, 0xFFFFFF), noteOn(0, 60),
-                                               noteOff(0x0FFFFFFF, 60), endOfTrack(0)})}));
+        const auto reading = read(song(
+            0, 1,
+            {track({setTempo(0, 0xFFFFFF), noteOn(0, 60), noteOff(0x400000, 60), endOfTrack(0)})}));
         QVERIFY(reading.song);
         std::uint64_t frames = 0;
         for (const player::SongEvent& event : reading.song->events) frames += event.waitFrames;
