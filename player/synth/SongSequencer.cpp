@@ -19,7 +19,7 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kDispatchBudget = std::chrono::milliseconds(3);
 // After the last event, notes ring out for at most this long; silence follows.
 constexpr std::uint64_t kMaxRingFrames = 3 * kSongFrameRate;
-// A reset silences the voices but not the reverb's echo of them; it is rendered away, in
+// Whatever echo the effects still give after a set-up's resets is rendered away, in
 // silence, for at most this long (a few milliseconds of work).
 constexpr int kMaxEchoFrames = kSongFrameRate / 2;
 constexpr int kSilentPeak = 4;
@@ -117,9 +117,15 @@ SongSequencer::SongSequencer(fluid_synth_t* synth, const MidiSong& song)
     : synth_(synth), song_(song) {}
 
 void SongSequencer::setUp(std::uint64_t frame) {
-    // Nothing of what the synth played before, this song or another, carries over.
+    // Nothing of what the synth played before, this song or another, carries over. In
+    // FluidSynth 2.3.1 a reset leaves the voices sounding (it turns them off, then enables
+    // them again): all sounds off after it ends them, and once a block has rendered them
+    // out a second reset, with no voice left to revive, clears what the effects still hold.
     fluid_synth_system_reset(synth_);
+    fluid_synth_all_sounds_off(synth_, -1);
     std::int16_t echo[256 * 2];
+    fluid_synth_write_s16(synth_, 256, echo, 0, 2, echo, 1, 2);
+    fluid_synth_system_reset(synth_);
     for (int flushed = 0; flushed < kMaxEchoFrames; flushed += 256) {
         fluid_synth_write_s16(synth_, 256, echo, 0, 2, echo, 1, 2);
         if (std::all_of(std::begin(echo), std::end(echo),

@@ -158,9 +158,11 @@ Bytes shortSong() {
 }
 constexpr double kShortSongSeconds = 1.75;
 
-// One organ chord held for 20 s.
-Bytes longChord() {
-    return midiSong({{0, {0xc0, 19}}, {0, noteOn(48)}, {0, noteOn(55)}, {0, noteOn(60)}}, 480 * 40);
+// One chord held for 20 s, by default on an organ.
+Bytes longChord(int program = 19) {
+    return midiSong(
+        {{0, {0xc0, std::uint8_t(program)}}, {0, noteOn(48)}, {0, noteOn(55)}, {0, noteOn(60)}},
+        480 * 40);
 }
 
 // Half a second of nothing, then a note.
@@ -503,9 +505,16 @@ private slots:
 
     // As the program changes songs: the next engine loads while the last one plays, the
     // last one is released, then the next runs, from its beginning, with nothing of the
-    // old song sounding on.
+    // old song sounding on. A reset of the synth alone leaves the strings' voices sounding.
+    void nextEngineStartsCleanFromTheBeginning_data() {
+        QTest::addColumn<int>("program");
+        QTest::newRow("organ") << 19;
+        QTest::newRow("strings") << 48;
+    }
+
     void nextEngineStartsCleanFromTheBeginning() {
-        auto first = engineWith(longChord());
+        QFETCH(int, program);
+        auto first = engineWith(longChord(program));
         QVERIFY(first && first->Run());
         wait(500ms);
         auto second = engineWith(lateNote());
@@ -519,8 +528,8 @@ private slots:
         const std::vector<int> peaks = tally_->peaks(1);
         const std::size_t silentBlocks = 0.4 * 44100 / 512;  // the host renders 512 frames a block
         QVERIFY(peaks.size() > silentBlocks);
-        QVERIFY(std::all_of(peaks.begin(), peaks.begin() + silentBlocks,
-                            [](int peak) { return peak < kInaudible; }));
+        const int residue = *std::max_element(peaks.begin(), peaks.begin() + silentBlocks);
+        QVERIFY2(residue < kInaudible, qPrintable(QString("the old song left %1").arg(residue)));
         QVERIFY(std::any_of(peaks.begin() + silentBlocks, peaks.end(),
                             [](int peak) { return peak > kAudible; }));
     }
