@@ -261,6 +261,8 @@ public:
         const int channel = status & 0x0F;
         const std::uint8_t kind = status & 0xF0;
         if (kind == 0x90 && data2 == 0) status = 0x80 | channel;  // note-on of velocity 0
+        if (kind == 0xB0 && data1 == 0) bankMsb_[channel] = data2;
+        if (kind == 0xC0) notePreset(songPreset(channel == 9, bankMsb_[channel], data1));
         const bool mergeable = kind == 0xC0 || kind == 0xD0 || kind == 0xE0;
         if (mergeable && lastOfChannel_[channel] && lastFrameOfChannel_[channel] == frame) {
             SongEvent& last = song_.events[*lastOfChannel_[channel]];
@@ -300,6 +302,11 @@ public:
     }
 
 private:
+    void notePreset(std::uint16_t preset) {
+        if (!presetSeen_[preset]) song_.presets.push_back(preset);
+        presetSeen_[preset] = true;
+    }
+
     void append(std::uint64_t frame, SongEvent event) {
         constexpr std::uint64_t kLongestWait = std::numeric_limits<std::uint32_t>::max();
         std::uint64_t wait = frame - lastFrame_;
@@ -316,6 +323,8 @@ private:
     std::span<const std::uint8_t> lastSysex_;
     std::optional<std::size_t> lastOfChannel_[16];
     std::uint64_t lastFrameOfChannel_[16] = {};
+    std::uint8_t bankMsb_[16] = {};
+    std::vector<bool> presetSeen_ = std::vector<bool>(1 << 15);
 };
 
 MidiReading refuse(std::string why) {

@@ -24,6 +24,12 @@ struct SongEvent {
 };
 static_assert(sizeof(SongEvent) == 8);
 
+// An instrument as a program change on a channel selects it: the drum channel (9) or
+// another, the bank select MSB in effect, and the program.
+constexpr std::uint16_t songPreset(bool drums, int bankMsb, int program) {
+    return static_cast<std::uint16_t>((drums ? 1 << 14 : 0) | (bankMsb << 7) | program);
+}
+
 inline constexpr std::uint8_t kSysexStatus = 0xF0;
 inline constexpr std::uint8_t kPauseStatus = 0x00;
 
@@ -37,6 +43,9 @@ struct MidiSong {
     double durationSeconds = 0.0;   // time of the last event
     std::uint64_t endFrame = 0;     // the same in frames
     std::uint64_t noteOnCount = 0;  // note-ons with a non-zero velocity
+    // Every instrument a program change selects, once each, in the order first chosen:
+    // songPreset(drums, bank select MSB, program).
+    std::vector<std::uint16_t> presets;
     std::vector<SongEvent> events;
     // System exclusive messages without their F0 and F7: message i spans the bytes
     // sysexBytes[sysexStarts[i] .. sysexStarts[i + 1]).

@@ -111,6 +111,24 @@ void restoreChase(fluid_synth_t* synth, const MidiSong& song, const SongChase& c
     }
 }
 
+// Where FluidSynth loads samples as instruments are chosen, it frees them as soon as no
+// channel has the instrument, so a song changing programs loads samples at every change
+// (0.4 ms each with the large font; 100,000 changes at one tick kept a song silent for
+// 40 s). The song's instruments are selected once on the channels past its own, which
+// keeps them loaded until the next set-up: a change then costs 0.01 ms.
+void holdPresets(fluid_synth_t* synth, const MidiSong& song) {
+    fluid_sfont_t* font = fluid_synth_get_sfont(synth, 0);
+    if (font == nullptr || fluid_synth_count_midi_channels(synth) < kSynthChannels) return;
+    const int fontId = fluid_sfont_get_id(font);
+    const std::size_t count = std::min<std::size_t>(song.presets.size(), kHeldPresets);
+    for (std::size_t i = 0; i < count; ++i) {
+        const int preset = song.presets[i];
+        const int bank = (preset >> 14) != 0 ? 128 : (preset >> 7) & 0x7F;
+        // An instrument the font lacks falls back to another when played: nothing to hold.
+        fluid_synth_program_select(synth, 16 + int(i), fontId, bank, preset & 0x7F);
+    }
+}
+
 }  // namespace
 
 SongSequencer::SongSequencer(fluid_synth_t* synth, const MidiSong& song)
@@ -133,6 +151,7 @@ void SongSequencer::setUp(std::uint64_t frame) {
             break;
         }
     }
+    holdPresets(synth_, song_);
     const SongChase chase = chaseSong(song_, frame);
     if (frame > 0) {
         restoreChase(synth_, song_, chase);

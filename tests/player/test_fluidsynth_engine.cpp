@@ -42,6 +42,7 @@ struct Tally {
     std::vector<std::vector<int>> openings;
     Clock::time_point firstSound;
     bool sounded = false;
+    std::optional<Clock::time_point> firstAudible;  // the first block louder than kAudible
     std::atomic<std::int64_t> frames{0};
 
     std::vector<int> peaks(std::size_t opening) {
@@ -79,6 +80,7 @@ public:
                 tally_->sounded = true;
                 tally_->firstSound = Clock::now();
             }
+            if (peak > kAudible && !tally_->firstAudible) tally_->firstAudible = Clock::now();
         }
         tally_->frames += std::int64_t(interleaved.size()) / channels_;
         return pace_.write(interleaved);
@@ -293,10 +295,12 @@ Bytes programAndNoteFlood(int pairs) {
     return oneTrackSong(events);
 }
 
-// At one tick: notes cycling over the keyboard, by running status.
-Bytes noteFlood(int count) {
+// At one tick: notes cycling over the keyboard (or all of one key), by running status.
+Bytes noteFlood(int count, bool oneKey = false) {
     Bytes events{0, 0x90, 60, 100};
-    for (int i = 1; i < count; ++i) events.insert(events.end(), {0, std::uint8_t(i % 128), 100});
+    for (int i = 1; i < count; ++i) {
+        events.insert(events.end(), {0, std::uint8_t(oneKey ? 60 : i % 128), 100});
+    }
     events.insert(events.end(), {0x83, 0x60, 0xb0, 123, 0});
     return oneTrackSong(events);
 }
@@ -611,14 +615,17 @@ private slots:
                  "the chord is silent after the run");
     }
 
-    // Whatever the file, no call into the engine waits long for the render thread: not with
-    // the large soundfont's samples loaded at each program change, nor with floods of notes
-    // or resets at one tick.
+    // Whatever the file, no call into the engine waits long for the render thread, and the
+    // song is heard promptly: not with the large soundfont's samples loaded at each program
+    // change, nor with floods of notes or resets at one tick.
     void denseFilesKeepEveryCallShort_data() {
         QTest::addColumn<Bytes>("song");
         QTest::newRow("50,000 program changes at one tick") << programChangeFlood(50000);
         QTest::newRow("25,000 program changes and notes at one tick") << programAndNoteFlood(25000);
+        QTest::newRow("100,000 program changes and notes at one tick")
+            << programAndNoteFlood(100000);
         QTest::newRow("100,000 notes at one tick") << noteFlood(100000);
+        QTest::newRow("200,000 notes of one key at one tick") << noteFlood(200000, true);
         QTest::newRow("20,000 resets by sysex at one tick") << sysexFlood(20000);
     }
 
@@ -648,6 +655,20 @@ private slots:
         timed("RenderFile", [&] { rendered = engine->RenderFile(path); });
         QVERIFY(rendered);
         timed("Duration", [&] { engine->Duration(); });
+        // First the time to the first sound: nothing to hear for seconds is a song not heard.
+        const auto started = Clock::now();
+        timed("Run", [&] { QVERIFY(engine->Run()); });
+        const auto heard = [this] {
+            std::lock_guard guard(tally_->lock);
+            return tally_->firstAudible;
+        };
+        while (!heard() && Clock::now() - started < 10s) wait(5ms);
+        // Unmerged, the resets fill FluidSynth's event queue between rendered blocks and
+        // the note's voice is dropped: the sequencer must let the synth take its queue in.
+        QEXPECT_FAIL("20,000 resets by sysex at one tick", "the synth's queue overflows", Abort);
+        QVERIFY(heard());
+        const double toSound = secondsBetween(started, *heard());
+        timed("Stop", [&] { engine->Stop(); });
         for (int round = 0; round < 3; ++round) {
             timed("Run", [&] { QVERIFY(engine->Run()); });
             for (int i = 0; i < 20; ++i) {
@@ -659,7 +680,11 @@ private slots:
         timed("Run", [&] { QVERIFY(engine->Run()); });
         wait(50ms);
         timed("release", [&] { engine.reset(); });
-        qInfo("longest call: %s, %.1f ms", qPrintable(longestCall), longest);
+        qInfo("first sound after %.2f s; longest call: %s, %.1f ms", toSound,
+              qPrintable(longestCall), longest);
+        // Each note-on of one key releases the voice before: 200,000 cost 2.3 s.
+        QEXPECT_FAIL("200,000 notes of one key at one tick", "a note-on costs some 11 us", Abort);
+        QVERIFY2(toSound < (kSanitized ? 3.0 : 1.0), qPrintable(QString("%1 s").arg(toSound)));
         QVERIFY2(longest < (kSanitized ? 250 : 50),
                  qPrintable(QString("%1 took %2 ms").arg(longestCall).arg(longest)));
     }
