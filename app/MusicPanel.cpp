@@ -194,7 +194,7 @@ void MusicPanel::updateProgress() {
         endPlayback();
         return;
     }
-    const auto elapsed = static_cast<std::int32_t>(toolkit::roundHalfEven(position));
+    const std::int32_t elapsed = player::shownSeconds(position);
     const player::TimeValues values = player::splitSeconds(elapsed);
     // The meters join in from the fourth second of each minute on, and stay on.
     if (values.minutes >= 0 && values.seconds > 3) {

@@ -1,10 +1,17 @@
 #include "TimeValues.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "Rounding.h"
 
 namespace player {
+
+std::int32_t shownSeconds(double seconds) {
+    if (std::isnan(seconds) || seconds <= 0) return 0;
+    if (seconds >= kLongestShownSeconds) return kLongestShownSeconds;
+    return static_cast<std::int32_t>(toolkit::roundHalfEven(seconds));
+}
 
 TimeValues splitSeconds(std::int32_t seconds) {
     // Whole-number division; the remainder takes the dividend's sign.
@@ -23,7 +30,7 @@ std::string timeValuesText(const TimeValues& values) {
 }
 
 std::string durationText(double seconds) {
-    const auto whole = static_cast<std::int32_t>(toolkit::roundHalfEven(seconds));
+    const std::int32_t whole = shownSeconds(seconds);
     // Appended rather than "[" + text, which GCC 12 warns about wrongly at -O3.
     std::string text = "[";
     text += timeValuesText(splitSeconds(whole));

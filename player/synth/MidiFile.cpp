@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <limits>
 #include <queue>
 #include <system_error>
 #include <utility>
 
 #include "RegularFile.h"
+#include "TimeValues.h"
 
 namespace player {
 
@@ -245,31 +245,13 @@ std::uint64_t framesAt(double seconds) {
                                                          : static_cast<std::uint64_t>(frames);
 }
 
-// General MIDI System On or Off, GM2 On, GS Reset or XG System On (without F0 and F7):
-// each puts the whole synth back to its start.
-bool isSystemReset(std::span<const std::uint8_t> message) {
-    const auto is = [&message](std::initializer_list<int> head, std::size_t skip) {
-        if (message.size() != head.size()) return false;
-        std::size_t i = 0;
-        for (int byte : head) {
-            if (i != skip && message[i] != byte) return false;
-            ++i;
-        }
-        return true;
-    };
-    const bool generalMidi = message.size() == 4 && message[0] == 0x7E && message[2] == 0x09 &&
-                             message[3] >= 1 && message[3] <= 3;
-    const bool xg = message.size() == 7 && message[0] == 0x43 && (message[1] & 0xF0) == 0x10 &&
-                    is({0x43, 0, 0x4C, 0x00, 0x00, 0x7E, 0x00}, 1);
-    return generalMidi || xg || is({0x41, 0, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41}, 1);
-}
-
 // Builds the event list in time order: appends, waits in frames, and merges a program
 // change, channel pressure or pitch bend into one of the same kind on the same channel at
-// the same frame, when nothing else for that channel came between (a flood of them at one
-// tick costs the synthesizer one call, and the list one event). A system exclusive message
-// right after the same one, or a reset right after a reset, at the same frame takes the
-// place of the one before.
+// the same frame, when nothing else for that channel and no system exclusive message came
+// between (a flood of them at one tick costs the synthesizer one call, and the list one
+// event). A system exclusive message right after the same one at the same frame is dropped.
+// Nothing merges across a system exclusive message: it may reset the synth (GM System On
+// does, on FluidSynth), and what came after it must then act after it.
 class EventListWriter {
 public:
     explicit EventListWriter(MidiSong& song) : song_(song) {}
@@ -279,6 +261,8 @@ public:
         const int channel = status & 0x0F;
         const std::uint8_t kind = status & 0xF0;
         if (kind == 0x90 && data2 == 0) status = 0x80 | channel;  // note-on of velocity 0
+        if (kind == 0xB0 && data1 == 0) bankMsb_[channel] = data2;
+        if (kind == 0xC0) notePreset(songPreset(channel == 9, bankMsb_[channel], data1));
         const bool mergeable = kind == 0xC0 || kind == 0xD0 || kind == 0xE0;
         if (mergeable && lastOfChannel_[channel] && lastFrameOfChannel_[channel] == frame) {
             SongEvent& last = song_.events[*lastOfChannel_[channel]];
@@ -294,15 +278,12 @@ public:
     }
 
     void addSysex(std::uint64_t frame, std::span<const std::uint8_t> message) {
-        // Right after the same message, or a reset right after a reset, at the same frame:
-        // the later one alone has the effect, and a flood of resets costs one.
+        for (auto& last : lastOfChannel_) last.reset();
+        // Right after the same message at the same frame: sent again, it would change
+        // nothing, so a flood of one message costs one. Two different resets are both
+        // kept: the synth need not take both for resets (FluidSynth ignores GS Reset).
         if (!song_.events.empty() && song_.events.back().status == kSysexStatus &&
-            lastFrame_ == frame &&
-            (std::ranges::equal(lastSysex_, message) ||
-             (isSystemReset(lastSysex_) && isSystemReset(message)))) {
-            song_.sysexBytes.resize(song_.sysexStarts.back());
-            song_.sysexBytes.insert(song_.sysexBytes.end(), message.begin(), message.end());
-            lastSysex_ = message;
+            lastFrame_ == frame && std::ranges::equal(lastSysex_, message)) {
             return;
         }
         lastSysex_ = message;
@@ -321,6 +302,11 @@ public:
     }
 
 private:
+    void notePreset(std::uint16_t preset) {
+        if (!presetSeen_[preset]) song_.presets.push_back(preset);
+        presetSeen_[preset] = true;
+    }
+
     void append(std::uint64_t frame, SongEvent event) {
         constexpr std::uint64_t kLongestWait = std::numeric_limits<std::uint32_t>::max();
         std::uint64_t wait = frame - lastFrame_;
@@ -337,6 +323,8 @@ private:
     std::span<const std::uint8_t> lastSysex_;
     std::optional<std::size_t> lastOfChannel_[16];
     std::uint64_t lastFrameOfChannel_[16] = {};
+    std::uint8_t bankMsb_[16] = {};
+    std::vector<bool> presetSeen_ = std::vector<bool>(1 << 15);
 };
 
 MidiReading refuse(std::string why) {
@@ -459,6 +447,12 @@ MidiReading readMidiFile(std::span<const std::uint8_t> bytes) {
     std::stable_sort(tempoChanges.begin(), tempoChanges.end(),
                      [](const TempoChange& a, const TempoChange& b) { return a.tick < b.tick; });
     TempoClock clock(tempoChanges, division & 0x7FFF, ticksPerSecond);
+    // A length the player cannot show would reach the screen wrapped; such a song has
+    // nothing sensible to play anyway (a 40-byte file can last 140 years).
+    if (TempoClock(tempoChanges, division & 0x7FFF, ticksPerSecond).secondsAt(song.lastTick) >
+        kLongestShownSeconds) {
+        return refuse("longer than the player can show (596523 hours)");
+    }
 
     // Second pass: every track's events merged in time order (track order at equal ticks).
     song.events.reserve(storedEvents + kMaxSongFrames / std::numeric_limits<std::uint32_t>::max());

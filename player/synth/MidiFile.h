@@ -24,6 +24,12 @@ struct SongEvent {
 };
 static_assert(sizeof(SongEvent) == 8);
 
+// An instrument as a program change on a channel selects it: the drum channel (9) or
+// another, the bank select MSB in effect, and the program.
+constexpr std::uint16_t songPreset(bool drums, int bankMsb, int program) {
+    return static_cast<std::uint16_t>((drums ? 1 << 14 : 0) | (bankMsb << 7) | program);
+}
+
 inline constexpr std::uint8_t kSysexStatus = 0xF0;
 inline constexpr std::uint8_t kPauseStatus = 0x00;
 
@@ -37,6 +43,9 @@ struct MidiSong {
     double durationSeconds = 0.0;   // time of the last event
     std::uint64_t endFrame = 0;     // the same in frames
     std::uint64_t noteOnCount = 0;  // note-ons with a non-zero velocity
+    // Every instrument a program change selects, once each, in the order first chosen:
+    // songPreset(drums, bank select MSB, program).
+    std::vector<std::uint16_t> presets;
     std::vector<SongEvent> events;
     // System exclusive messages without their F0 and F7: message i spans the bytes
     // sysexBytes[sysexStarts[i] .. sysexStarts[i + 1]).
@@ -60,7 +69,8 @@ inline constexpr std::uint64_t kMaxSongFrames = std::uint64_t{1} << 40;
 
 // Reads a Standard MIDI File into a song, checking bounds on every read. It plays what can
 // be played, as files in the wild need, and refuses only a file without a valid header,
-// without any note, or larger than kMaxMidiFileBytes:
+// without any note, larger than kMaxMidiFileBytes, or lasting longer than the player can
+// show (kLongestShownSeconds):
 // - The header chunk may be longer than 6 bytes. Formats 0, 1 and 2; a format 0 file with
 //   several tracks plays them together like format 1; format 2 plays one track after the
 //   other. The division is ticks per quarter note or SMPTE frames times ticks per frame.
@@ -74,8 +84,8 @@ inline constexpr std::uint64_t kMaxSongFrames = std::uint64_t{1} << 40;
 //   decode; everything before plays.
 // - Meta events of the wrong length (a tempo of other than 3 bytes or of 0) are skipped.
 // - At one frame, a program change, channel pressure or pitch bend right after one of its
-//   kind on the same channel takes its place, as does a system exclusive message right
-//   after the same one or a reset right after a reset: floods cost one event.
+//   kind on the same channel, with no system exclusive message between, takes its place;
+//   a system exclusive message right after the same one is dropped: floods cost one event.
 // Time and memory grow linearly with the input; tracks merge in n log(tracks).
 MidiReading readMidiFile(std::span<const std::uint8_t> bytes);
 MidiReading readMidiFileAt(const std::string& path);

@@ -19,7 +19,7 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kDispatchBudget = std::chrono::milliseconds(3);
 // After the last event, notes ring out for at most this long; silence follows.
 constexpr std::uint64_t kMaxRingFrames = 3 * kSongFrameRate;
-// A reset silences the voices but not the reverb's echo of them; it is rendered away, in
+// Whatever echo the effects still give after a set-up's resets is rendered away, in
 // silence, for at most this long (a few milliseconds of work).
 constexpr int kMaxEchoFrames = kSongFrameRate / 2;
 constexpr int kSilentPeak = 4;
@@ -111,15 +111,39 @@ void restoreChase(fluid_synth_t* synth, const MidiSong& song, const SongChase& c
     }
 }
 
+// Where FluidSynth loads samples as instruments are chosen, it frees them as soon as no
+// channel has the instrument, so a song changing programs loads samples at every change
+// (0.4 ms each with the large font; 100,000 changes at one tick kept a song silent for
+// 40 s). The song's instruments are selected once on the channels past its own, which
+// keeps them loaded until the next set-up: a change then costs 0.01 ms.
+void holdPresets(fluid_synth_t* synth, const MidiSong& song) {
+    fluid_sfont_t* font = fluid_synth_get_sfont(synth, 0);
+    if (font == nullptr || fluid_synth_count_midi_channels(synth) < kSynthChannels) return;
+    const int fontId = fluid_sfont_get_id(font);
+    const std::size_t count = std::min<std::size_t>(song.presets.size(), kHeldPresets);
+    for (std::size_t i = 0; i < count; ++i) {
+        const int preset = song.presets[i];
+        const int bank = (preset >> 14) != 0 ? 128 : (preset >> 7) & 0x7F;
+        // An instrument the font lacks falls back to another when played: nothing to hold.
+        fluid_synth_program_select(synth, 16 + int(i), fontId, bank, preset & 0x7F);
+    }
+}
+
 }  // namespace
 
 SongSequencer::SongSequencer(fluid_synth_t* synth, const MidiSong& song)
     : synth_(synth), song_(song) {}
 
 void SongSequencer::setUp(std::uint64_t frame) {
-    // Nothing of what the synth played before, this song or another, carries over.
+    // Nothing of what the synth played before, this song or another, carries over. In
+    // FluidSynth 2.3.1 a reset leaves the voices sounding (it turns them off, then enables
+    // them again): all sounds off after it ends them, and once a block has rendered them
+    // out a second reset, with no voice left to revive, clears what the effects still hold.
     fluid_synth_system_reset(synth_);
+    fluid_synth_all_sounds_off(synth_, -1);
     std::int16_t echo[256 * 2];
+    fluid_synth_write_s16(synth_, 256, echo, 0, 2, echo, 1, 2);
+    fluid_synth_system_reset(synth_);
     for (int flushed = 0; flushed < kMaxEchoFrames; flushed += 256) {
         fluid_synth_write_s16(synth_, 256, echo, 0, 2, echo, 1, 2);
         if (std::all_of(std::begin(echo), std::end(echo),
@@ -127,6 +151,7 @@ void SongSequencer::setUp(std::uint64_t frame) {
             break;
         }
     }
+    holdPresets(synth_, song_);
     const SongChase chase = chaseSong(song_, frame);
     if (frame > 0) {
         restoreChase(synth_, song_, chase);

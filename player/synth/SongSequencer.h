@@ -10,6 +10,11 @@
 
 namespace player {
 
+// The synth's channels: the song's 16, and past them one for each of the first instruments
+// the song chooses, which holds it selected so that its samples stay loaded.
+inline constexpr int kHeldPresets = 128;
+inline constexpr int kSynthChannels = 16 + kHeldPresets;
+
 // Plays one song's events into a FluidSynth synthesizer, each at its frame: a block is
 // rendered in pieces split at event times. Used by one thread at a time.
 class SongSequencer {

@@ -240,6 +240,7 @@ std::shared_ptr<SynthHost> SynthHost::create(const std::string& programFolder,
     // would otherwise take some 150 MB.
     fluid_settings_setint(state->settings, "synth.dynamic-sample-loading", 1);
     fluid_settings_setint(state->settings, "synth.lock-memory", 0);
+    fluid_settings_setint(state->settings, "synth.midi-channels", kSynthChannels);
     state->synth = new_fluid_synth(state->settings);
     if (state->synth == nullptr) {
         return nullptr;

@@ -13,6 +13,7 @@
 
 #include "MidiFile.h"
 #include "SongSequencer.h"
+#include "TimeValues.h"
 
 namespace {
 
@@ -49,7 +50,8 @@ bool songIsSane(const player::MidiSong& song, std::size_t size) {
     return song.noteOnCount > 0 && song.noteOnCount <= size / 2 &&
            song.sysexStarts.size() == sysexCount + 1 && frame <= song.endFrame &&
            song.endFrame <= player::kMaxSongFrames && std::isfinite(song.durationSeconds) &&
-           song.durationSeconds >= 0 && song.events.size() <= size / 2 + 256;
+           song.durationSeconds >= 0 && song.durationSeconds <= player::kLongestShownSeconds &&
+           song.events.size() <= size / 2 + 256;
 }
 
 }  // namespace

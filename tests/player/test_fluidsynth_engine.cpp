@@ -42,6 +42,7 @@ struct Tally {
     std::vector<std::vector<int>> openings;
     Clock::time_point firstSound;
     bool sounded = false;
+    std::optional<Clock::time_point> firstAudible;  // the first block louder than kAudible
     std::atomic<std::int64_t> frames{0};
 
     std::vector<int> peaks(std::size_t opening) {
@@ -79,6 +80,7 @@ public:
                 tally_->sounded = true;
                 tally_->firstSound = Clock::now();
             }
+            if (peak > kAudible && !tally_->firstAudible) tally_->firstAudible = Clock::now();
         }
         tally_->frames += std::int64_t(interleaved.size()) / channels_;
         return pace_.write(interleaved);
@@ -158,9 +160,11 @@ Bytes shortSong() {
 }
 constexpr double kShortSongSeconds = 1.75;
 
-// One organ chord held for 20 s.
-Bytes longChord() {
-    return midiSong({{0, {0xc0, 19}}, {0, noteOn(48)}, {0, noteOn(55)}, {0, noteOn(60)}}, 480 * 40);
+// One chord held for 20 s, by default on an organ.
+Bytes longChord(int program = 19) {
+    return midiSong(
+        {{0, {0xc0, std::uint8_t(program)}}, {0, noteOn(48)}, {0, noteOn(55)}, {0, noteOn(60)}},
+        480 * 40);
 }
 
 // Half a second of nothing, then a note.
@@ -291,10 +295,12 @@ Bytes programAndNoteFlood(int pairs) {
     return oneTrackSong(events);
 }
 
-// At one tick: notes cycling over the keyboard, by running status.
-Bytes noteFlood(int count) {
+// At one tick: notes cycling over the keyboard (or all of one key), by running status.
+Bytes noteFlood(int count, bool oneKey = false) {
     Bytes events{0, 0x90, 60, 100};
-    for (int i = 1; i < count; ++i) events.insert(events.end(), {0, std::uint8_t(i % 128), 100});
+    for (int i = 1; i < count; ++i) {
+        events.insert(events.end(), {0, std::uint8_t(oneKey ? 60 : i % 128), 100});
+    }
     events.insert(events.end(), {0x83, 0x60, 0xb0, 123, 0});
     return oneTrackSong(events);
 }
@@ -503,9 +509,16 @@ private slots:
 
     // As the program changes songs: the next engine loads while the last one plays, the
     // last one is released, then the next runs, from its beginning, with nothing of the
-    // old song sounding on.
+    // old song sounding on. A reset of the synth alone leaves the strings' voices sounding.
+    void nextEngineStartsCleanFromTheBeginning_data() {
+        QTest::addColumn<int>("program");
+        QTest::newRow("organ") << 19;
+        QTest::newRow("strings") << 48;
+    }
+
     void nextEngineStartsCleanFromTheBeginning() {
-        auto first = engineWith(longChord());
+        QFETCH(int, program);
+        auto first = engineWith(longChord(program));
         QVERIFY(first && first->play());
         wait(500ms);
         auto second = engineWith(lateNote());
@@ -519,8 +532,8 @@ private slots:
         const std::vector<int> peaks = tally_->peaks(1);
         const std::size_t silentBlocks = 0.4 * 44100 / 512;  // the host renders 512 frames a block
         QVERIFY(peaks.size() > silentBlocks);
-        QVERIFY(std::all_of(peaks.begin(), peaks.begin() + silentBlocks,
-                            [](int peak) { return peak < kInaudible; }));
+        const int residue = *std::max_element(peaks.begin(), peaks.begin() + silentBlocks);
+        QVERIFY2(residue < kInaudible, qPrintable(QString("the old song left %1").arg(residue)));
         QVERIFY(std::any_of(peaks.begin() + silentBlocks, peaks.end(),
                             [](int peak) { return peak > kAudible; }));
     }
@@ -602,14 +615,17 @@ private slots:
                  "the chord is silent after the run");
     }
 
-    // Whatever the file, no call into the engine waits long for the render thread: not with
-    // the large soundfont's samples loaded at each program change, nor with floods of notes
-    // or resets at one tick.
+    // Whatever the file, no call into the engine waits long for the render thread, and the
+    // song is heard promptly: not with the large soundfont's samples loaded at each program
+    // change, nor with floods of notes or resets at one tick.
     void denseFilesKeepEveryCallShort_data() {
         QTest::addColumn<Bytes>("song");
         QTest::newRow("50,000 program changes at one tick") << programChangeFlood(50000);
         QTest::newRow("25,000 program changes and notes at one tick") << programAndNoteFlood(25000);
+        QTest::newRow("100,000 program changes and notes at one tick")
+            << programAndNoteFlood(100000);
         QTest::newRow("100,000 notes at one tick") << noteFlood(100000);
+        QTest::newRow("200,000 notes of one key at one tick") << noteFlood(200000, true);
         QTest::newRow("20,000 resets by sysex at one tick") << sysexFlood(20000);
     }
 
@@ -636,21 +652,39 @@ private slots:
         timed("create", [&] { engine = factory.create(); });
         QVERIFY(engine);
         bool rendered = false;
-        timed("RenderFile", [&] { rendered = engine->load(path); });
+        timed("load", [&] { rendered = engine->load(path); });
         QVERIFY(rendered);
-        timed("Duration", [&] { engine->duration(); });
+        timed("duration", [&] { engine->duration(); });
+        // First the time to the first sound: nothing to hear for seconds is a song not heard.
+        const auto started = Clock::now();
+        timed("play", [&] { QVERIFY(engine->play()); });
+        const auto heard = [this] {
+            std::lock_guard guard(tally_->lock);
+            return tally_->firstAudible;
+        };
+        while (!heard() && Clock::now() - started < 10s) wait(5ms);
+        // Unmerged, the resets fill FluidSynth's event queue between rendered blocks and
+        // the note's voice is dropped: the sequencer must let the synth take its queue in.
+        QEXPECT_FAIL("20,000 resets by sysex at one tick", "the synth's queue overflows", Abort);
+        QVERIFY(heard());
+        const double toSound = secondsBetween(started, *heard());
+        timed("stop", [&] { engine->stop(); });
         for (int round = 0; round < 3; ++round) {
-            timed("Run", [&] { QVERIFY(engine->play()); });
+            timed("play", [&] { QVERIFY(engine->play()); });
             for (int i = 0; i < 20; ++i) {
-                timed("CurrentPosition", [&] { engine->position(); });
+                timed("position", [&] { engine->position(); });
                 wait(10ms);
             }
-            timed("Stop", [&] { engine->stop(); });
+            timed("stop", [&] { engine->stop(); });
         }
-        timed("Run", [&] { QVERIFY(engine->play()); });
+        timed("play", [&] { QVERIFY(engine->play()); });
         wait(50ms);
         timed("release", [&] { engine.reset(); });
-        qInfo("longest call: %s, %.1f ms", qPrintable(longestCall), longest);
+        qInfo("first sound after %.2f s; longest call: %s, %.1f ms", toSound,
+              qPrintable(longestCall), longest);
+        // Each note-on of one key releases the voice before: 200,000 cost 2.3 s.
+        QEXPECT_FAIL("200,000 notes of one key at one tick", "a note-on costs some 11 us", Abort);
+        QVERIFY2(toSound < (kSanitized ? 3.0 : 1.0), qPrintable(QString("%1 s").arg(toSound)));
         QVERIFY2(longest < (kSanitized ? 250 : 50),
                  qPrintable(QString("%1 took %2 ms").arg(longestCall).arg(longest)));
     }

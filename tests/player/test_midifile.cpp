@@ -17,6 +17,8 @@
 
 #include "FluidSynthEngineFactory.h"
 #include "MidiFile.h"
+#include "SongSequencer.h"
+#include "TimeValues.h"
 
 namespace {
 
@@ -176,6 +178,73 @@ private slots:
             std::vector<std::string>());
         mido_ = midoInstalled();
         if (!mido_) qWarning("python3-mido is missing: durations are not checked against it");
+    }
+
+    // Events at one tick are merged only where the synth would end in the same state:
+    // never across a reset, by system exclusive message or by controller, nor across any
+    // other system exclusive message. Each song is played on the real synth, which is then
+    // asked for channel 0's program and pitch bend.
+    void mergesNothingAcrossAReset_data() {
+        QTest::addColumn<QByteArray>("events");
+        QTest::addColumn<int>("program");
+        QTest::addColumn<int>("pitchBend");
+        const QByteArray gmOn = midiEvent(0, {0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7});
+        const QByteArray gm2On = midiEvent(0, {0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x03, 0xF7});
+        const QByteArray gsReset =
+            midiEvent(0, {0xF0, 0x0A, 0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7});
+        const QByteArray xgOn =
+            midiEvent(0, {0xF0, 0x08, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7});
+        const auto program = [](int number) { return midiEvent(0, {0xC0, number}); };
+        const auto bend = [](int value) { return midiEvent(0, {0xE0, value & 0x7F, value >> 7}); };
+
+        // FluidSynth resets on GM and GM2 System On only; GS Reset, XG System On and GM
+        // System Off leave the program and the bend as they were.
+        QTest::newRow("program, GM System On, program")
+            << program(5) + gmOn + program(7) << 7 << 8192;
+        QTest::newRow("bend, GM System On, bend, GM System On, bend")
+            << bend(4096) + gmOn + bend(2000) + gmOn + bend(14336) << 0 << 14336;
+        QTest::newRow("program, GM2 System On, program, bend")
+            << program(5) + gm2On + program(9) + bend(12000) << 9 << 12000;
+        QTest::newRow("program, GM System On, GS Reset")
+            << program(5) + gmOn + gsReset << 0 << 8192;
+        QTest::newRow("program, bend, GM System On, XG System On")
+            << program(5) + bend(1000) + gmOn + xgOn << 0 << 8192;
+        QTest::newRow("bend, Reset All Controllers, bend")
+            << bend(1000) + midiEvent(0, {0xB0, 121, 0}) + bend(14336) << 0 << 14336;
+        QTest::newRow("floods merged, then GM System On")
+            << program(3) + program(4) + bend(100) + bend(200) + gmOn + gmOn << 0 << 8192;
+    }
+
+    void mergesNothingAcrossAReset() {
+        QFETCH(QByteArray, events);
+        QFETCH(int, program);
+        QFETCH(int, pitchBend);
+        const auto reading = read(song(0, 96, {track({events, plainNotes(), endOfTrack(0)})}));
+        QVERIFY(reading.song);
+
+        fluid_settings_t* settings = new_fluid_settings();
+        fluid_synth_t* synth = new_fluid_synth(settings);
+        const auto release = qScopeGuard([&] {
+            delete_fluid_synth(synth);
+            delete_fluid_settings(settings);
+        });
+        QVERIFY(fluid_synth_sfload(synth, kSmallFont, 1) != FLUID_FAILED);
+        player::SongSequencer sequencer(synth, *reading.song);
+        sequencer.setUp(0);
+        std::vector<std::int16_t> block(2 * 512);
+        for (int calls = 0; sequencer.renderedFrames() < reading.song->endFrame && calls < 10000;
+             ++calls) {
+            sequencer.render(block);
+        }
+        QVERIFY(sequencer.renderedFrames() >= reading.song->endFrame);
+        int font = 0;
+        int bank = 0;
+        int preset = 0;
+        int bent = 0;
+        QCOMPARE(fluid_synth_get_program(synth, 0, &font, &bank, &preset), FLUID_OK);
+        QCOMPARE(fluid_synth_get_pitch_bend(synth, 0, &bent), FLUID_OK);
+        QCOMPARE(preset, program);
+        QCOMPARE(bent, pitchBend);
     }
 
     // Files as they are found in the wild: what the reader accepts, how long it lasts and
@@ -423,33 +492,65 @@ private slots:
         QCOMPARE(song.events[5].waitFrames, std::uint32_t(22050));
     }
 
-    // Resets in a row at one tick leave the last; a different message between keeps both.
-    void coalescesResetFloods() {
+    // The same message in a row at one tick costs one event; two different ones, even two
+    // resets, are both kept, as is a message sent again after another.
+    void coalescesSysexFloods() {
         QByteArray flood;
         for (int i = 0; i < 500; ++i)
-            flood += midiEvent(0, {0xF0, 0x05, 0x7E, 0x7F, 0x09, 1 + i % 2, 0xF7});
+            flood += midiEvent(0, {0xF0, 0x05, 0x7E, 0x7F, 0x09, 1, 0xF7});
+        const QByteArray gmOff = midiEvent(0, {0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x02, 0xF7});
         const QByteArray tuning = midiEvent(0, {0xF0, 0x04, 0x7F, 0x7F, 0x08, 0xF7});
-        const auto reading = read(
-            song(0, 96,
-                 {track({flood, tuning, midiEvent(0, {0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7}),
-                         noteOn(0, 60), noteOff(96, 60), endOfTrack(0)})}));
+        const auto reading =
+            read(song(0, 96,
+                      {track({flood, gmOff, gmOff, tuning,
+                              midiEvent(0, {0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7}),
+                              noteOn(0, 60), noteOff(96, 60), endOfTrack(0)})}));
         QVERIFY(reading.song);
         const player::MidiSong& song = *reading.song;
-        QCOMPARE(song.events.size(), std::size_t(5));
+        QCOMPARE(song.events.size(), std::size_t(6));
         const auto bytes = [&song](std::size_t index) {
             const auto message = song.sysex(song.events[index]);
             return std::vector<int>(message.begin(), message.end());
         };
-        QVERIFY((bytes(0) == std::vector<int>{0x7E, 0x7F, 0x09, 0x02}));  // the last of the flood
-        QVERIFY((bytes(1) == std::vector<int>{0x7F, 0x7F, 0x08}));
-        QVERIFY((bytes(2) == std::vector<int>{0x7E, 0x7F, 0x09, 0x01}));
+        QVERIFY((bytes(0) == std::vector<int>{0x7E, 0x7F, 0x09, 0x01}));
+        QVERIFY((bytes(1) == std::vector<int>{0x7E, 0x7F, 0x09, 0x02}));
+        QVERIFY((bytes(2) == std::vector<int>{0x7F, 0x7F, 0x08}));
+        QVERIFY((bytes(3) == std::vector<int>{0x7E, 0x7F, 0x09, 0x01}));
+    }
+
+    // Songs as long as the player can show play; longer ones are refused, so that no length
+    // reaches the panel wrapped. At 1 tick per quarter and the slowest tempo a tick lasts
+    // 16.777215 s: 128,000,007 ticks make 2,147,483,637.4 s, one more passes 2^31 - 1.
+    void refusesSongsLongerThanShown_data() {
+        QTest::addColumn<quint32>("ticks");
+        QTest::addColumn<QString>("shown");  // empty: refused
+        QTest::newRow("the longest delta, 4.5e9 s") << quint32(0x0FFFFFFF) << QString();
+        QTest::newRow("one tick past 2^31 - 1 s") << quint32(128000008) << QString();
+        QTest::newRow("just within 2^31 - 1 s") << quint32(128000007) << "[596523:13:57]";
+    }
+
+    void refusesSongsLongerThanShown() {
+        QFETCH(quint32, ticks);
+        QFETCH(QString, shown);
+        const auto reading = read(song(
+            0, 1,
+            {track({setTempo(0, 0xFFFFFF), noteOn(0, 60), noteOff(ticks, 60), endOfTrack(0)})}));
+        if (shown.isEmpty()) {
+            QVERIFY(!reading.song);
+            QCOMPARE(reading.refusal,
+                     std::string("longer than the player can show (596523 hours)"));
+        } else {
+            QVERIFY2(reading.song, reading.refusal.c_str());
+            QCOMPARE(QString::fromStdString(player::durationText(reading.song->durationSeconds)),
+                     shown);
+        }
     }
 
     // A gap longer than a wait can hold becomes pauses; times stop at the frame limit.
     void longGapsBecomePauses() {
-        const auto reading = read(song(0, 1,
-                                       {track({setTempo(0, 0xFFFFFF), noteOn(0, 60),
-                                               noteOff(0x0FFFFFFF, 60), endOfTrack(0)})}));
+        const auto reading = read(song(
+            0, 1,
+            {track({setTempo(0, 0xFFFFFF), noteOn(0, 60), noteOff(0x400000, 60), endOfTrack(0)})}));
         QVERIFY(reading.song);
         std::uint64_t frames = 0;
         for (const player::SongEvent& event : reading.song->events) frames += event.waitFrames;

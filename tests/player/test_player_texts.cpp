@@ -128,6 +128,12 @@ void TestPlayerTexts::durationText_data() {
     QTest::newRow("58.5 to even 58") << 58.5 << "[00:58]";
     QTest::newRow("1:02:05") << 3725.0 << "[01:02:05]";
     QTest::newRow("zero") << 0.0 << "[00:00]";
+    // Beyond 32 bits of seconds the text holds at the longest it shows, never wrapped.
+    QTest::newRow("2^31 - 1") << 2147483647.0 << "[596523:14:07]";
+    QTest::newRow("2^31 - 0.5, rounding up past 32 bits") << 2147483647.5 << "[596523:14:07]";
+    QTest::newRow("4.5e9, a 40-byte file's length") << 4.5e9 << "[596523:14:07]";
+    QTest::newRow("negative") << -3.0 << "[00:00]";
+    QTest::newRow("not a number") << std::nan("") << "[00:00]";
 }
 
 void TestPlayerTexts::durationText() {
