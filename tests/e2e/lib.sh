@@ -214,6 +214,19 @@ click_stop_song_button() { click_at SPOT_STOP_SONG_BUTTON "$@"; }
 move_onto_flag() { xdotool mousemove $((WIN_X + SPOT_FLAG[0])) $((WIN_Y + SPOT_FLAG[1])); }
 move_onto_face() { xdotool mousemove $((WIN_X + SPOT_FACE_CENTRE[0])) $((WIN_Y + SPOT_FACE_CENTRE[1])); }
 
+# Runs a command every tenth of a second until it succeeds, for up to SECONDS (tenths
+# allowed); true when it did. Checks wait on what they check, not on the clock.
+#   wait_until SECONDS COMMAND [ARGUMENT...]
+wait_until() {
+    local tries=$(awk -v s="$1" 'BEGIN { print int(s * 10) }') try
+    shift
+    for try in $(seq "$tries"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    "$@"
+}
+
 # Waits up to N seconds for a process to end; true when it ended.
 wait_for_exit() {
     local pid=$1 seconds=$2 tries

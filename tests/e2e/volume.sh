@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program steps the system's master volume: while a song plays, the plus
 # picture raises the sound server's sink volume by one level and minus brings it back.
-# On a muted sink minus keeps the sound off and plus turns it on.
+# On a muted sink minus keeps the sound off and plus turns it on, at 100 % too.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
@@ -38,6 +38,16 @@ click_volume_up_button
 sleep 1
 [ "$(sink_mute)" = no ] && pass "plus turns a muted sink on" || fail "after plus the sink is still muted"
 [ "$(sink_volume)" = "$before" ] && pass "and steps it as before" || fail "after minus, plus: $(sink_volume)"
+
+# At 100 % and muted, plus has no level left to raise and still turns the sound on.
+sink_mute_is() { [ "$(sink_mute)" = "$1" ]; }
+pactl set-sink-volume "$HORATELL_TEST_SINK" 65536 65536
+pactl set-sink-mute "$HORATELL_TEST_SINK" 1
+click_volume_up_button
+wait_until 5 sink_mute_is no && pass "plus at 100 % turns a muted sink on" ||
+    fail "plus at 100 % left the sink muted"
+[ "$(sink_volume)" = "65536/65536" ] && pass "and leaves it at 100 %" || fail "plus at 100 %: $(sink_volume)"
+pactl set-sink-volume "$HORATELL_TEST_SINK" 34953 34953
 
 click_exit_button
 expect_clean_exit 10
