@@ -2,7 +2,7 @@
 # The real program with odd files in place of its own, heard through a private sound
 # server: a named pipe as a song and as a recording is passed over at once, and a chime
 # one hour long plays its first 5 seconds only. Meanwhile the readout keeps changing and
-# the exit button works.
+# the exit button works. Started under nohup, the clock survives SIGHUP.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
@@ -69,4 +69,20 @@ sleep 9.5
 expect_readout_moving "after a chime of one hour" 1.5
 click_exit_button
 expect_clean_exit 5 "the program after a chime of one hour"
+
+# 3. Started as `setsid nohup horatell &`: SIGHUP stays ignored (bit 0 of SigIgn), so the
+# end of the terminal's session leaves the clock running; SIGTERM still ends it cleanly.
+# setsid does not fork here (a background job leads no process group): $! is the clock.
+setsid nohup "$binary" >"$E2E_DIR/program.log" 2>&1 &
+PROGRAM_PID=$!
+E2E_PIDS+=("$PROGRAM_PID")
+expect_window
+ignored=$(awk '/^SigIgn:/ { print $2 }' "/proc/$PROGRAM_PID/status")
+(((0x$ignored & 1) == 1)) && pass "under nohup SIGHUP stays ignored (SigIgn $ignored)" ||
+    fail "under nohup SigIgn is $ignored: SIGHUP is no longer ignored"
+kill -HUP "$PROGRAM_PID"
+wait_for_exit "$PROGRAM_PID" 1 && fail "kill -HUP ended the clock started under nohup" ||
+    pass "kill -HUP leaves the clock under nohup running"
+kill -TERM "$PROGRAM_PID"
+expect_clean_exit 5 "the clock under nohup, on SIGTERM,"
 e2e_finish

@@ -122,6 +122,42 @@ private slots:
         QVERIFY(requests.wait(2000));
         QCOMPARE(requests.count(), 1);
     }
+
+    // Started under `nohup`, SIGHUP comes ignored and must stay so; the dispositions found
+    // at the start (a handler of the test's own for SIGINT, QtTest's for SIGTERM) come back
+    // once the program's handlers go.
+    void inheritedDispositionsAreKeptAndRestored() {
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        struct sigaction own = ignore;
+        own.sa_handler = [](int) {};
+        struct sigaction savedHup = {};
+        struct sigaction savedInt = {};
+        QCOMPARE(::sigaction(SIGHUP, &ignore, &savedHup), 0);
+        QCOMPARE(::sigaction(SIGINT, &own, &savedInt), 0);
+        const auto dispositionOf = [](int number) {
+            struct sigaction now = {};
+            ::sigaction(number, nullptr, &now);
+            return now.sa_handler;
+        };
+        const auto termBefore = dispositionOf(SIGTERM);
+        {
+            toolkit::TerminationSignals termination;
+            QSignalSpy requests(&termination, &toolkit::TerminationSignals::terminationRequested);
+            QVERIFY(dispositionOf(SIGHUP) == SIG_IGN);
+            QCOMPARE(::raise(SIGHUP), 0);
+            QVERIFY(!requests.wait(300));
+            // The signals that were not ignored still end the program cleanly.
+            QCOMPARE(::raise(SIGINT), 0);
+            QVERIFY(requests.wait(2000));
+        }
+        QVERIFY(dispositionOf(SIGHUP) == SIG_IGN);
+        QVERIFY(dispositionOf(SIGINT) == own.sa_handler);
+        QVERIFY(dispositionOf(SIGTERM) == termBefore);
+        ::sigaction(SIGHUP, &savedHup, nullptr);
+        ::sigaction(SIGINT, &savedInt, nullptr);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSingleInstance)
