@@ -196,6 +196,8 @@ SPOT_RESTART_SONG_BUTTON=(64 64)
 SPOT_STOP_SONG_BUTTON=(89 64)
 SPOT_FLAG=(28 162)
 SPOT_FACE_CENTRE=(185 60)
+# A bare spot of the face, below the readout: where a drag takes hold of the window.
+SPOT_FACE_GRIP=(185 330)
 
 # Clicks a control at a window scale (default 1): click_at SPOT_EXIT_BUTTON [SCALE].
 click_at() {
