@@ -55,22 +55,26 @@ wait_until 5 window_settled_at "$expected" &&
 
 find_window  # where the window stands now
 click_music_button
-sleep 1
-[[ $(xdotool getwindowname "$WIN_ID") == "Horatell ["*Melodi_ett.Mid"]" ]] &&
+wait_until 5 caption_matches "Horatell \[*Melodi_ett.Mid\]" &&
     pass "the music button still plays a song after the move" ||
-    fail "caption after the music button: $(xdotool getwindowname "$WIN_ID")"
+    fail "caption after the music button: $(caption)"
 
 # A right click on the face opens the menu: a new window with its entries appears.
 screenshot "$E2E_DIR/before-menu.png"
+# Sets CHANGED to the pixels that differ between the screen now (kept in FILE) and BEFORE.
+screen_changed_from() {
+    screenshot "$2"
+    CHANGED=$(pixels_differing "$1" "$2")
+    [ "${CHANGED:-0}" -gt 2000 ] 2>/dev/null
+}
 xdotool mousemove $((WIN_X + SPOT_FACE_GRIP[0])) $((WIN_Y + SPOT_FACE_GRIP[1])) click 3
-sleep 0.7
-screenshot "$E2E_DIR/menu.png"
+wait_until 5 screen_changed_from "$E2E_DIR/before-menu.png" "$E2E_DIR/menu.png" &&
+    pass "a right click opens the menu ($CHANGED pixels)" ||
+    fail "no menu after a right click ($CHANGED pixels changed)"
 cp "$E2E_DIR/menu.png" "${E2E_MENU_SCREENSHOT:-/dev/null}" 2>/dev/null
-changed=$(compare -metric AE "$E2E_DIR/before-menu.png" "$E2E_DIR/menu.png" null: 2>&1)
-[ "${changed%% *}" -gt 2000 ] 2>/dev/null && pass "a right click opens the menu ($changed pixels)" ||
-    fail "no menu after a right click ($changed pixels changed)"
 xdotool key Escape
-sleep 0.3
+wait_until 5 screen_changed_from "$E2E_DIR/menu.png" "$E2E_DIR/after-menu.png" ||
+    fail "the menu stayed open after Escape"
 
 # The screen reader's view: every acting control a named button; pressing one acts.
 atspi_report=$(timeout 30 /usr/bin/python3 - <<'PY'
@@ -103,9 +107,8 @@ echo "$atspi_report" | sed 's/^/  /'
 expected_buttons="Play the next song|Play the song again from the start|Quit Horatell|Say the time|Stop the music and close the player|Stop the song|Volume down|Volume up"
 [[ $atspi_report == *"buttons: $expected_buttons"* ]] && pass "AT-SPI sees the eight named buttons" ||
     fail "AT-SPI buttons: $atspi_report"
-sleep 1
-[ "$(xdotool getwindowname "$WIN_ID")" = Horatell ] && pass "AT-SPI's press stopped the music" ||
-    fail "after AT-SPI's press the caption is $(xdotool getwindowname "$WIN_ID")"
+wait_until 5 output_is Horatell caption && pass "AT-SPI's press stopped the music" ||
+    fail "after AT-SPI's press the caption is $(caption)"
 
 # Escape ends the program, with the window manager's focus on it.
 xdotool windowactivate --sync "$WIN_ID" 2>/dev/null || click_at SPOT_FACE_GRIP

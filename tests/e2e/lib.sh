@@ -174,6 +174,15 @@ find_window() {
 
 screenshot() { import -window root "$1" 2>>"$E2E_DIR/screenshot.log"; }
 
+# For waiting on the first tick of a clock showing 10:23: true once the hour hand's tip
+# (window 147,197 at scale 1) is drawn. Leaves the screenshot in FILE.
+#   wait_until 5 hands_drawn FILE [SCALE]
+hands_drawn() {
+    local scale=${2:-1}
+    screenshot "$1"
+    [ "$(pixel_of "$1" $((WIN_X + 147 * scale)) $((WIN_Y + 197 * scale)))" = "0,128,128" ]
+}
+
 # Prints "R,G,B" of a screen pixel in a screenshot.
 pixel_of() {
     local file=$1 x=$2 y=$3
@@ -229,6 +238,16 @@ wait_until() {
     "$@"
 }
 
+# True when a command prints exactly VALUE, or anything but VALUE; for wait_until.
+#   wait_until 5 output_is yes sink_mute
+output_is() { [ "$("${@:2}")" = "$1" ]; }
+output_is_not() { [ "$("${@:2}")" != "$1" ]; }
+
+# The clock window's caption, and whether it matches a glob pattern.
+caption() { xdotool getwindowname "$WIN_ID" 2>/dev/null; }
+# (a glob: a literal bracket is written \[).
+caption_matches() { [[ $(caption) == $1 ]]; }
+
 # Waits up to N seconds for a process to end; true when it ended.
 wait_for_exit() {
     local pid=$1 seconds=$2 tries
@@ -251,11 +270,13 @@ e2e_finish() {
 
 # Records the test sink's monitor (raw 16-bit mono, 44100 Hz) into a file; a low-latency
 # reader keeps the null sink from delaying every stream.
+# Returns once sound arrives in the file (parec writes nothing for its first moments).
 start_recording() {
     parec --device="$HORATELL_TEST_SINK.monitor" --format=s16le --rate=44100 --channels=1 \
         --latency-msec=10 >"$1" 2>/dev/null &
     RECORDER_PID=$!
     E2E_PIDS+=("$RECORDER_PID")
+    wait_until 10 test -s "$1" || echo "NOTE: the recorder wrote nothing for 10 s"
 }
 
 stop_recording() {

@@ -16,13 +16,13 @@ before=$(sink_volume)
 start_program "$binary" "2026-12-12 10:05:30"
 expect_window
 click_music_button
-sleep 2
+wait_until 10 caption_matches "Horatell \[*\]" || fail "no song began: the caption is $(caption)"
 
 click_volume_up_button
-sleep 1
+wait_until 5 output_is_not "$before" sink_volume
 raised=$(sink_volume)
 click_volume_down_button
-sleep 1
+wait_until 5 output_is_not "$raised" sink_volume
 lowered=$(sink_volume)
 echo "  sink volume before $before, after plus $raised, after minus $lowered"
 [ "$raised" = "39322/39322" ] && pass "plus raises both channels one level" || fail "after plus: $raised"
@@ -30,21 +30,21 @@ echo "  sink volume before $before, after plus $raised, after minus $lowered"
 
 sink_mute() { pactl get-sink-mute "$HORATELL_TEST_SINK" | awk '{ print $2 }'; }
 pactl set-sink-mute "$HORATELL_TEST_SINK" 1
-sleep 1
+wait_until 5 output_is yes sink_mute
+# Minus acts once the level drops; the switch is read after that.
 click_volume_down_button
-sleep 1
+wait_until 5 output_is_not "$before" sink_volume || fail "minus did not lower the muted sink"
 [ "$(sink_mute)" = yes ] && pass "minus leaves a muted sink muted" || fail "minus unmuted the sink"
 click_volume_up_button
-sleep 1
-[ "$(sink_mute)" = no ] && pass "plus turns a muted sink on" || fail "after plus the sink is still muted"
+wait_until 5 output_is no sink_mute && pass "plus turns a muted sink on" ||
+    fail "after plus the sink is still muted"
 [ "$(sink_volume)" = "$before" ] && pass "and steps it as before" || fail "after minus, plus: $(sink_volume)"
 
 # At 100 % and muted, plus has no level left to raise and still turns the sound on.
-sink_mute_is() { [ "$(sink_mute)" = "$1" ]; }
 pactl set-sink-volume "$HORATELL_TEST_SINK" 65536 65536
 pactl set-sink-mute "$HORATELL_TEST_SINK" 1
 click_volume_up_button
-wait_until 5 sink_mute_is no && pass "plus at 100 % turns a muted sink on" ||
+wait_until 5 output_is no sink_mute && pass "plus at 100 % turns a muted sink on" ||
     fail "plus at 100 % left the sink muted"
 [ "$(sink_volume)" = "65536/65536" ] && pass "and leaves it at 100 %" || fail "plus at 100 %: $(sink_volume)"
 pactl set-sink-volume "$HORATELL_TEST_SINK" 34953 34953
