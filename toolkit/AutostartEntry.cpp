@@ -22,30 +22,47 @@ bool AutostartEntry::exists() const {
     return QFileInfo(path()).isFile();
 }
 
-QString AutostartEntry::contentFor(const QString& executable) {
-    // Exec takes a quoted argument: a backslash, a double quote, a backquote and a
-    // dollar sign are escaped with a backslash, and a percent sign is doubled.
-    QString quoted;
+std::optional<QString> AutostartEntry::contentFor(const QString& executable) {
+    // Two layers of escaping. The Exec value is first read as a string (\\ \s \n \t \r),
+    // then split into arguments: a path with reserved characters goes in double quotes,
+    // with " ` $ and \ escaped by a backslash there, and that backslash is itself written
+    // doubled for the string layer (so \ in the path is four in the file). A field code's
+    // percent sign is the other layer's business: a literal one is %%.
+    QString argument;
     for (const QChar character : executable) {
-        if (character == u'"' || character == u'`' || character == u'$' || character == u'\\') {
-            quoted += u'\\';
-        } else if (character == u'%') {
-            quoted += u'%';
+        const char16_t code = character.unicode();
+        if (code == u'\t') {
+            argument += QStringLiteral("\\t");
+        } else if (code == u'\r') {
+            argument += QStringLiteral("\\r");
+        } else if (code < 0x20 || code == 0x7f) {
+            return std::nullopt;  // a newline would end the key and start another
+        } else if (code == u'\\') {
+            argument += QStringLiteral("\\\\\\\\");
+        } else if (code == u'"' || code == u'`' || code == u'$') {
+            argument += QStringLiteral("\\\\") + character;
+        } else if (code == u'%') {
+            argument += QStringLiteral("%%");
+        } else {
+            argument += character;
         }
-        quoted += character;
     }
+    // GLib looks the program up before it expands %% (and refuses the entry when the
+    // unexpanded name is not found); env is always found and receives the path expanded.
+    const QString exec = executable.contains(u'%') ? QStringLiteral("env \"%1\"").arg(argument)
+                                                   : QStringLiteral("\"%1\"").arg(argument);
     return QStringLiteral(
                "[Desktop Entry]\n"
                "Type=Application\n"
                "Name=Horatell\n"
                "Comment=A desk clock with quarter-hour chimes, a speaking clock and a music "
                "player\n"
-               "Exec=\"%1\"\n"
+               "Exec=%1\n"
                "Icon=horatell\n"
                "Terminal=false\n"
                "Categories=Utility;Clock;\n"
                "X-GNOME-Autostart-enabled=true\n")
-        .arg(quoted);
+        .arg(exec);
 }
 
 bool AutostartEntry::setEnabled(bool enabled) const {
@@ -56,6 +73,13 @@ bool AutostartEntry::setEnabled(bool enabled) const {
         }
         return QFile::remove(file);
     }
+    const auto content = contentFor(executable_);
+    if (!content) {
+        qCWarning(horatellLog) << "no autostart entry can start" << executable_
+                               << "- a control character in its path cannot be written "
+                                  "into one; the clock will not start with the session";
+        return false;
+    }
     if (!QDir().mkpath(QFileInfo(file).path())) {
         qCDebug(horatellLog) << "cannot make the autostart folder for" << file;
         return false;
@@ -65,7 +89,7 @@ bool AutostartEntry::setEnabled(bool enabled) const {
         qCDebug(horatellLog) << "cannot write the autostart entry" << file;
         return false;
     }
-    entry.write(contentFor(executable_).toUtf8());
+    entry.write(content->toUtf8());
     return entry.commit();
 }
 

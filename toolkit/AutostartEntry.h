@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace toolkit {
 
@@ -14,11 +15,14 @@ public:
     // Where the entry lies: <configuration folder>/autostart/<fileName>.
     QString path() const;
     bool exists() const;
-    // Writes or removes the entry; false when the folder or file cannot be written.
+    // Writes or removes the entry; false when the folder or file cannot be written, or
+    // when no Exec line can name the executable (a newline in its path).
     bool setEnabled(bool enabled) const;
 
-    // The entry's text for an executable, quoted as desktop entries want it.
-    static QString contentFor(const QString& executable);
+    // The entry's text for an executable, quoted as the Desktop Entry Specification of
+    // freedesktop.org wants it; nothing for a path with a newline or another control
+    // character, which no desktop entry can carry.
+    static std::optional<QString> contentFor(const QString& executable);
 
 private:
     QString fileName_;

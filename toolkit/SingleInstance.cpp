@@ -1,12 +1,14 @@
 #include "SingleInstance.h"
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QSocketNotifier>
 #include <QStandardPaths>
@@ -35,12 +37,52 @@ std::optional<sockaddr_un> addressOf(const QString& path) {
     return address;
 }
 
+// True when the folder exists or could be made, is a real folder (no link), belongs to
+// us and is closed to everyone else: nobody else can then hold or fake our lock.
+bool isOurPrivateFolder(const QString& path) {
+    const QByteArray bytes = QFile::encodeName(path);
+    if (::mkdir(bytes.constData(), 0700) != 0 && errno != EEXIST) {
+        return false;
+    }
+    struct stat status = {};
+    return ::lstat(bytes.constData(), &status) == 0 && S_ISDIR(status.st_mode) &&
+           status.st_uid == ::geteuid() && (status.st_mode & 077) == 0;
+}
+
+// The user's runtime folder, or where there is none a private folder of our own: first
+// in the temporary folder, then in the user's cache. Empty when none can be had.
+QString lockFolder() {
+    // Qt refuses a runtime folder owned by someone else or open to others (and says so).
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty()) {
+        return runtime;
+    }
+    const QString user = QString::number(::geteuid());
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    const QStringList candidates = {
+        QDir::tempPath() + QStringLiteral("/horatell-") + user,
+        cache.isEmpty() ? QString() : cache + QStringLiteral("/horatell-runtime"),
+    };
+    for (const QString& candidate : candidates) {
+        if (candidate.isEmpty()) {
+            continue;
+        }
+        QDir().mkpath(QFileInfo(candidate).path());  // a fresh home has no cache folder yet
+        if (isOurPrivateFolder(candidate)) {
+            qCDebug(horatellLog) << "no usable runtime folder - the one-copy lock lies in"
+                                 << candidate;
+            return candidate;
+        }
+        qCDebug(horatellLog) << "cannot keep the one-copy lock in" << candidate
+                             << "- not a folder of this user's alone";
+    }
+    return {};
+}
+
 }  // namespace
 
 SingleInstance::SingleInstance(const QString& folder, QObject* parent) : QObject(parent) {
-    const QString place = folder.isEmpty()
-                              ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
-                              : folder;
+    const QString place = folder.isEmpty() ? lockFolder() : folder;
     if (!place.isEmpty()) {
         lockPath_ = QDir(place).filePath(QStringLiteral("horatell.lock"));
         socketPath_ = QDir(place).filePath(QStringLiteral("horatell.socket"));
@@ -57,8 +99,9 @@ SingleInstance::~SingleInstance() {
 
 bool SingleInstance::claim() {
     if (lockPath_.isEmpty()) {
-        qCDebug(horatellLog) << "no runtime folder - another copy of the clock may run beside "
-                                "this one";
+        qCWarning(horatellLog) << "no private folder for the one-copy lock - running without "
+                                  "it: another copy of the clock may run and strike beside "
+                                  "this one";
         return true;
     }
     lock_ = std::make_unique<QLockFile>(lockPath_);
@@ -70,8 +113,9 @@ bool SingleInstance::claim() {
             lock_.reset();
             return false;
         }
-        qCDebug(horatellLog) << "cannot take the lock" << lockPath_
-                             << "- another copy of the clock may run beside this one";
+        qCWarning(horatellLog) << "cannot take the lock" << lockPath_
+                               << "- running without it: another copy of the clock may run "
+                                  "and strike beside this one";
         lock_.reset();
         return true;
     }

@@ -17,20 +17,23 @@ namespace toolkit {
 // A lock left by a killed program names a process that no longer runs, and QLockFile
 // takes it over; the socket file such a program leaves behind is removed before
 // listening. The runtime folder ($XDG_RUNTIME_DIR) belongs to one user, so two users on
-// one machine each get their own clock. Nothing here runs until another start knocks.
+// one machine each get their own clock. Without a usable one (unset, and Qt's stand-in
+// in the temporary folder taken by another user) the lock lies in a folder of the user's
+// alone, checked for owner and mode: <temp>/horatell-<uid>, else horatell-runtime in the
+// user's cache. Nothing here runs until another start knocks.
 class SingleInstance : public QObject {
     Q_OBJECT
 
 public:
     // Keeps the lock and the socket in the given folder; empty means the user's runtime
-    // folder.
+    // folder or, failing that, a private folder of the user's.
     explicit SingleInstance(const QString& folder = {}, QObject* parent = nullptr);
     ~SingleInstance() override;
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
     // True when this start may run: no other copy holds the lock. Where no lock can be
-    // kept at all (no runtime folder) every start runs.
+    // kept at all (no private folder) every start runs, with a warning.
     bool claim();
     // For a start that lost the claim: asks the running copy to come to the front.
     // Waits up to a second for a copy that holds the lock but is not listening yet; true

@@ -14,11 +14,12 @@ namespace toolkit {
 
 namespace {
 
-constexpr std::array<int, 3> HandledSignals = {SIGTERM, SIGINT, SIGHUP};
+constexpr std::array<int, TerminationSignals::SignalCount> HandledSignals = {SIGTERM, SIGINT,
+                                                                             SIGHUP};
 
 // The one piece of state a signal handler can reach: it has no other way to find the
 // object. Set while a TerminationSignals object lives, -1 otherwise.
-int signalWriteEnd = -1;
+volatile std::sig_atomic_t signalWriteEnd = -1;
 
 void onSignal(int) {
     const int savedErrno = errno;
@@ -46,8 +47,16 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int number : HandledSignals) {
-        ::sigaction(number, &action, nullptr);
+    for (std::size_t i = 0; i < HandledSignals.size(); ++i) {
+        // Whoever started us ignored it on purpose (`nohup`, a service manager): a
+        // handler would undo that and let the signal end the program.
+        if (::sigaction(HandledSignals[i], nullptr, &previous_[i]) != 0 ||
+            previous_[i].sa_handler == SIG_IGN) {
+            qCDebug(horatellLog) << "signal" << HandledSignals[i]
+                                 << "was ignored when the program started and stays ignored";
+            continue;
+        }
+        handled_[i] = ::sigaction(HandledSignals[i], &action, nullptr) == 0;
     }
 }
 
@@ -55,11 +64,10 @@ TerminationSignals::~TerminationSignals() {
     if (readEnd_ < 0) {
         return;
     }
-    struct sigaction action = {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    for (const int number : HandledSignals) {
-        ::sigaction(number, &action, nullptr);
+    for (std::size_t i = 0; i < HandledSignals.size(); ++i) {
+        if (handled_[i]) {
+            ::sigaction(HandledSignals[i], &previous_[i], nullptr);
+        }
     }
     signalWriteEnd = -1;
     ::close(readEnd_);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <array>
+#include <csignal>
 
 class QSocketNotifier;
 
@@ -10,11 +12,16 @@ namespace toolkit {
 // a signal delivered in the event loop, so the program can end as through its exit
 // button: music stopped, the synthesizer released, status 0. The handler only writes a
 // byte into a socket pair, which is all a signal handler may safely do; a notifier on
-// the other end reads it in the event loop. One object at a time.
+// the other end reads it in the event loop. A signal the program inherited as ignored
+// (`nohup` ignores SIGHUP) stays ignored, and the dispositions found at construction come
+// back at destruction. One object at a time.
 class TerminationSignals : public QObject {
     Q_OBJECT
 
 public:
+    // SIGTERM, SIGINT and SIGHUP.
+    static constexpr std::size_t SignalCount = 3;
+
     explicit TerminationSignals(QObject* parent = nullptr);
     ~TerminationSignals() override;
     TerminationSignals(const TerminationSignals&) = delete;
@@ -30,6 +37,9 @@ private:
     int readEnd_ = -1;
     int writeEnd_ = -1;
     QSocketNotifier* notifier_ = nullptr;
+    // What each handled signal did before, for the ones given our handler.
+    std::array<struct sigaction, SignalCount> previous_{};
+    std::array<bool, SignalCount> handled_{};
 };
 
 }  // namespace toolkit

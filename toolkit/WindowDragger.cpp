@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -9,6 +10,16 @@
 #include "WindowHints.h"
 
 namespace toolkit {
+
+QPoint WindowDragger::onScreenPixels(const QPointF& global) const {
+    // Qt scales positions about the origin of the screen they lie on.
+    const QScreen* screen = handle_->screen();
+    if (screen == nullptr) {
+        return global.toPoint();
+    }
+    const QPointF origin = screen->geometry().topLeft();
+    return ((global - origin) * screen->devicePixelRatio() + origin).toPoint();
+}
 
 WindowDragger::WindowDragger(QWidget* handle) : QObject(handle), handle_(handle) {
     handle_->installEventFilter(this);
@@ -26,6 +37,7 @@ bool WindowDragger::eventFilter(QObject* watched, QEvent* event) {
             }
             drag_ = Drag::Pressed;
             pressedAt_ = press->globalPosition().toPoint();
+            pressedAtOnScreen_ = onScreenPixels(press->globalPosition());
             windowAtPress_ = handle_->window()->pos();
             break;
         }
@@ -40,8 +52,14 @@ bool WindowDragger::eventFilter(QObject* watched, QEvent* event) {
                 travelled.manhattanLength() >= QApplication::startDragDistance()) {
                 // Only once the pointer travels: a window manager given the move at the
                 // press could miss a quick click's release and keep the window moving.
+                // The window manager moves the window by the pointer's travel from the
+                // place it is given: the press's place keeps the point grabbed under the
+                // pointer. Qt's own system move gives the pointer's place now, which loses
+                // the travel so far, and on X11 works it out from where Qt believes the
+                // window stands, which lags behind a window manager that just placed it.
                 QWindow* window = handle_->window()->windowHandle();
-                if (window && window->startSystemMove()) {
+                if (window && (startWindowManagerMove(handle_->window(), pressedAtOnScreen_) ||
+                               window->startSystemMove())) {
                     drag_ = Drag::None;
                     // The window system has the pointer now and its release never reaches
                     // us: end the press here, or the face would keep every later click.

@@ -50,7 +50,10 @@ bool EmulatedMixer::writePort(std::int16_t port, std::int16_t value) {
         return false;
     }
     const bool raised = before && (next.left > before->left || next.right > before->right);
-    return !raised || master_->switchOn();
+    // The top of both channels counts as a step up even when they were there already:
+    // there is nothing higher to raise to. A step down from the top writes 15/14 first.
+    const bool atTop = next.left == StereoLevels::MaxLevel && next.right == StereoLevels::MaxLevel;
+    return !(raised || atTop) || master_->switchOn();
 }
 
 }  // namespace volume

@@ -16,8 +16,10 @@ namespace volume {
 // - Data port: reads and writes the selected register. Register 0x22 packs the backend's
 //   levels (left high nibble, right low nibble) and unpacks writes into it; a backend
 //   failure fails the port operation. A write that raises either channel also switches a
-//   muted master on, as a desktop's volume control does on a step up; one that lowers or
-//   keeps the levels leaves the mute switch alone, so a step down to 0 stays muted.
+//   muted master on, as a desktop's volume control does on a step up, and so does the top
+//   of both channels (15/15), as a step up that can go no higher; any other write that
+//   lowers or keeps the levels leaves the mute switch alone, so a step down to 0 stays
+//   muted.
 // - Any other register reads OtherRegisterValue and ignores writes: the program uses no
 //   other register, and 0x00 (nothing set) is a harmless answer. A write to register 0x00,
 //   a card's mixer reset, resets nothing here.

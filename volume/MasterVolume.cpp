@@ -37,6 +37,7 @@ bool MasterVolume::step(Direction direction) {
             }
         }
     } else {
+        const bool atTop = left_ == MaxLevel && right_ == MaxLevel;
         if (left_ < MaxLevel) {
             ++left_;
             if (!writeMasterRegister()) {
@@ -48,6 +49,11 @@ bool MasterVolume::step(Direction direction) {
             if (!writeMasterRegister()) {
                 return false;
             }
+        }
+        // At the top nothing moves, yet the step must reach the mixer: the top levels
+        // written again are how a step up asks a muted master to sound.
+        if (atTop && !writeMasterRegister()) {
+            return false;
         }
     }
     placeHead();

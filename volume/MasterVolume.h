@@ -30,7 +30,8 @@ public:
     // Reads both levels from the mixer and places the head.
     bool readLevels();
     // Steps both levels one level, writing the register after each channel that moves,
-    // and places the head. Down moves the right channel first, up the left.
+    // and places the head. Down moves the right channel first, up the left. Up with both
+    // at the top writes them once unchanged, which switches a muted master on.
     bool step(Direction direction);
     bool stepDown() { return step(Direction::Down); }
     bool stepUp() { return step(Direction::Up); }

@@ -2,7 +2,7 @@
 # The real program with odd files in place of its own, heard through a private sound
 # server: a named pipe as a song and as a recording is passed over at once, and a chime
 # one hour long plays its first 5 seconds only. Meanwhile the readout keeps changing and
-# the exit button works.
+# the exit button works. Started under nohup, the clock survives SIGHUP.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
@@ -19,13 +19,15 @@ expect_readout_moving() {
     local what=$1 seconds=$2
     screenshot "$E2E_DIR/before.png"
     readout_of "$E2E_DIR/before.png" "$E2E_DIR/before-readout.png"
-    sleep "$seconds"
+    wait_until "$seconds" readout_changed && pass "$what: the readout keeps changing" ||
+        fail "$what: the readout stood still for ${seconds}s"
+}
+readout_changed() {
     screenshot "$E2E_DIR/after.png"
     readout_of "$E2E_DIR/after.png" "$E2E_DIR/after-readout.png"
     local changed
     changed=$(pixels_differing "$E2E_DIR/before-readout.png" "$E2E_DIR/after-readout.png")
-    [ "${changed:-0}" -gt 0 ] && pass "$what: the readout keeps changing" ||
-        fail "$what: the readout stood still for ${seconds}s"
+    [ "${changed:-0}" -gt 0 ]
 }
 
 # 1. Named pipes nobody writes to, as the first song and as the speaking clock's opening.
@@ -33,16 +35,17 @@ rm -f "$folder/Melodi_ett.Mid" "$folder/S_Kloc_A.QVE"
 mkfifo "$folder/Melodi_ett.Mid" "$folder/S_Kloc_A.QVE"
 start_program "$copy" "2026-12-12 10:23:45" running
 expect_window
-sleep 1.5
+wait_until 5 hands_drawn "$E2E_DIR/started.png" || fail "the clock did not draw its hands"
 click_music_button
-sleep 0.5
-caption=$(xprop -id "$WIN_ID" WM_NAME)
-[[ $caption == *'"Horatell"'* ]] && pass "a pipe as the song is not played" || fail "caption $caption"
+# Were the pipe taken for a song, its name would be in the caption within a second.
+! wait_until 1 caption_matches "Horatell \[*" && pass "a pipe as the song is not played" ||
+    fail "caption $(caption)"
 expect_readout_moving "after a pipe as the song" 1.5
 move_onto_flag
 sleep 0.3
 move_onto_face
-# The opening is passed over; the hour, minute and second are said (about 3 s).
+# The opening is passed over; the hour, minute and second are said (about 3 s): the
+# readout is looked at after that.
 sleep 4.5
 expect_readout_moving "after a pipe as a recording" 1.5
 click_exit_button
@@ -69,4 +72,20 @@ sleep 9.5
 expect_readout_moving "after a chime of one hour" 1.5
 click_exit_button
 expect_clean_exit 5 "the program after a chime of one hour"
+
+# 3. Started as `setsid nohup horatell &`: SIGHUP stays ignored (bit 0 of SigIgn), so the
+# end of the terminal's session leaves the clock running; SIGTERM still ends it cleanly.
+# setsid does not fork here (a background job leads no process group): $! is the clock.
+setsid nohup "$binary" >"$E2E_DIR/program.log" 2>&1 &
+PROGRAM_PID=$!
+E2E_PIDS+=("$PROGRAM_PID")
+expect_window
+ignored=$(awk '/^SigIgn:/ { print $2 }' "/proc/$PROGRAM_PID/status")
+(((0x$ignored & 1) == 1)) && pass "under nohup SIGHUP stays ignored (SigIgn $ignored)" ||
+    fail "under nohup SigIgn is $ignored: SIGHUP is no longer ignored"
+kill -HUP "$PROGRAM_PID"
+wait_for_exit "$PROGRAM_PID" 1 && fail "kill -HUP ended the clock started under nohup" ||
+    pass "kill -HUP leaves the clock under nohup running"
+kill -TERM "$PROGRAM_PID"
+expect_clean_exit 5 "the clock under nohup, on SIGTERM,"
 e2e_finish

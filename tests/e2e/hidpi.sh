@@ -35,7 +35,8 @@ show_window() {
     local scale=$1 file=$2
     QT_SCALE_FACTOR=$scale start_program "$binary" "2026-12-12 10:23:45"
     find_window || { fail "no window appeared at scale $scale"; return 1; }
-    sleep 2.5
+    wait_until 5 hands_drawn "$E2E_DIR/drawn.png" "$scale" || fail "scale $scale: no hands drawn"
+    find_window
     local w=$((364 * scale)) h=$((356 * scale))
     [ "$WIN_W" = $w ] && [ "$WIN_H" = $h ] && pass "scale $scale: window $w x $h" ||
         fail "scale $scale: window ${WIN_W}x$WIN_H, not $w x $h"

@@ -174,6 +174,15 @@ find_window() {
 
 screenshot() { import -window root "$1" 2>>"$E2E_DIR/screenshot.log"; }
 
+# For waiting on the first tick of a clock showing 10:23: true once the hour hand's tip
+# (window 147,197 at scale 1) is drawn. Leaves the screenshot in FILE.
+#   wait_until 5 hands_drawn FILE [SCALE]
+hands_drawn() {
+    local scale=${2:-1}
+    screenshot "$1"
+    [ "$(pixel_of "$1" $((WIN_X + 147 * scale)) $((WIN_Y + 197 * scale)))" = "0,128,128" ]
+}
+
 # Prints "R,G,B" of a screen pixel in a screenshot.
 pixel_of() {
     local file=$1 x=$2 y=$3
@@ -196,6 +205,8 @@ SPOT_RESTART_SONG_BUTTON=(64 64)
 SPOT_STOP_SONG_BUTTON=(89 64)
 SPOT_FLAG=(28 162)
 SPOT_FACE_CENTRE=(185 60)
+# A bare spot of the face, below the readout: where a drag takes hold of the window.
+SPOT_FACE_GRIP=(185 330)
 
 # Clicks a control at a window scale (default 1): click_at SPOT_EXIT_BUTTON [SCALE].
 click_at() {
@@ -213,6 +224,29 @@ click_stop_song_button() { click_at SPOT_STOP_SONG_BUTTON "$@"; }
 # Pointer moves: onto the flag (the time is said), and away onto the face.
 move_onto_flag() { xdotool mousemove $((WIN_X + SPOT_FLAG[0])) $((WIN_Y + SPOT_FLAG[1])); }
 move_onto_face() { xdotool mousemove $((WIN_X + SPOT_FACE_CENTRE[0])) $((WIN_Y + SPOT_FACE_CENTRE[1])); }
+
+# Runs a command every tenth of a second until it succeeds, for up to SECONDS (tenths
+# allowed); true when it did. Checks wait on what they check, not on the clock.
+#   wait_until SECONDS COMMAND [ARGUMENT...]
+wait_until() {
+    local tries=$(awk -v s="$1" 'BEGIN { print int(s * 10) }') try
+    shift
+    for try in $(seq "$tries"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    "$@"
+}
+
+# True when a command prints exactly VALUE, or anything but VALUE; for wait_until.
+#   wait_until 5 output_is yes sink_mute
+output_is() { [ "$("${@:2}")" = "$1" ]; }
+output_is_not() { [ "$("${@:2}")" != "$1" ]; }
+
+# The clock window's caption, and whether it matches a glob pattern.
+caption() { xdotool getwindowname "$WIN_ID" 2>/dev/null; }
+# (a glob: a literal bracket is written \[).
+caption_matches() { [[ $(caption) == $1 ]]; }
 
 # Waits up to N seconds for a process to end; true when it ended.
 wait_for_exit() {
@@ -236,11 +270,13 @@ e2e_finish() {
 
 # Records the test sink's monitor (raw 16-bit mono, 44100 Hz) into a file; a low-latency
 # reader keeps the null sink from delaying every stream.
+# Returns once sound arrives in the file (parec writes nothing for its first moments).
 start_recording() {
     parec --device="$HORATELL_TEST_SINK.monitor" --format=s16le --rate=44100 --channels=1 \
         --latency-msec=10 >"$1" 2>/dev/null &
     RECORDER_PID=$!
     E2E_PIDS+=("$RECORDER_PID")
+    wait_until 10 test -s "$1" || echo "NOTE: the recorder wrote nothing for 10 s"
 }
 
 stop_recording() {

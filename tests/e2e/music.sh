@@ -19,27 +19,31 @@ expect_window
 maps_library() { grep -qE "/$1[^/]*$" "/proc/$PROGRAM_PID/maps"; }
 
 start_recording "$E2E_DIR/music.raw"
-sleep 3
 for library in 'libfluidsynth\.so' 'horatell-synth\.so'; do
     maps_library "$library" && fail "idle, the program has mapped ${library//\\/}" ||
         pass "idle, the program has not mapped ${library//\\/}"
 done
 clicked=$(date +%s.%N)  # before xdotool's start-up, which then counts against the program
 click_music_button
-sleep 6.5
+wait_until 10 caption_matches "Horatell \[*/Melodi_ett.Mid\]"
 caption=$(xprop -id "$WIN_ID" WM_NAME)
 [[ $caption == *"Horatell ["*"/Melodi_ett.Mid]"* ]] && pass "caption $caption" || fail "caption $caption"
-shot="$E2E_DIR/playing.png"
-screenshot "$shot"
-cp "$shot" "${E2E_SCREENSHOT:-/dev/null}" 2>/dev/null
-# The slider knob has left the start of its track and a level meter is lit.
-lit=$(convert "$shot" -crop 95x40+$((WIN_X + 52 + 172))+$((WIN_Y + 40 + 4)) -fill black -fuzz 20% \
-    +opaque "rgb(255,0,0)" -format '%[fx:mean>0]' info:)
-[ "$lit" = 1 ] && pass "the level meter moves" || fail "the level meter is dark"
 # Text in a box of the window (x y width height): some pixel lit.
 has_text() {
     convert "$1" -crop $4x$5+$((WIN_X + $2))+$((WIN_Y + $3)) -colorspace gray -format '%[fx:maxima>0.3]' info:
 }
+shot="$E2E_DIR/playing.png"
+# Once the music sounds a level meter is lit, and the elapsed time shows once a second
+# has passed; the screenshot is kept.
+meter_lit() {
+    screenshot "$shot"
+    lit=$(convert "$shot" -crop 95x40+$((WIN_X + 52 + 172))+$((WIN_Y + 40 + 4)) -fill black -fuzz 20% \
+        +opaque "rgb(255,0,0)" -format '%[fx:mean>0]' info:)
+    [ "$lit" = 1 ] && [ "$(has_text "$shot" 202 88 40 13)" = 1 ]
+}
+wait_until 10 meter_lit
+cp "$shot" "${E2E_SCREENSHOT:-/dev/null}" 2>/dev/null
+[ "$lit" = 1 ] && pass "the level meter moves" || fail "the level meter is dark"
 [ "$(has_text "$shot" 52 44 143 17)" = 1 ] && pass "the title shows" || fail "no title"
 [ "$(has_text "$shot" 244 88 27 13)" = 1 ] && pass "the length shows" || fail "no length"
 tip=$(pixel_of "$shot" $((WIN_X + 52 + 3 + 6)) $((WIN_Y + 40 + 19 + 1)))
@@ -49,20 +53,26 @@ knob_x() {
     convert "$1" -crop 84x1+$((WIN_X + 107))+$((WIN_Y + 59)) +repage txt:- |
         awk -F'[,:]' '/#FFFFFF/ { print $1; exit }'
 }
-sleep 3
-screenshot "$E2E_DIR/later.png"
 convert "$shot" -crop 40x13+$((WIN_X + 202))+$((WIN_Y + 88)) +repage "$E2E_DIR/elapsed-1.png"
-convert "$E2E_DIR/later.png" -crop 40x13+$((WIN_X + 202))+$((WIN_Y + 88)) +repage "$E2E_DIR/elapsed-2.png"
+knob_before=$(knob_x "$shot")
+# Until the elapsed time and the knob have both moved on (one knob pixel is a few seconds).
+moved_on() {
+    screenshot "$E2E_DIR/later.png"
+    convert "$E2E_DIR/later.png" -crop 40x13+$((WIN_X + 202))+$((WIN_Y + 88)) +repage "$E2E_DIR/elapsed-2.png"
+    knob_after=$(knob_x "$E2E_DIR/later.png")
+    [ "$(pixels_differing "$E2E_DIR/elapsed-1.png" "$E2E_DIR/elapsed-2.png")" -gt 0 ] &&
+        [ -n "$knob_before" ] && [ -n "$knob_after" ] && [ "$knob_after" -gt "$knob_before" ]
+}
+wait_until 10 moved_on
 [ "$(has_text "$shot" 202 88 40 13)" = 1 ] &&
     [ "$(pixels_differing "$E2E_DIR/elapsed-1.png" "$E2E_DIR/elapsed-2.png")" -gt 0 ] &&
     pass "the elapsed time moves" || fail "the elapsed time stands still"
-knob_before=$(knob_x "$shot")
-knob_after=$(knob_x "$E2E_DIR/later.png")
 [ -n "$knob_before" ] && [ -n "$knob_after" ] && [ "$knob_after" -gt "$knob_before" ] &&
     pass "the knob moves, from $knob_before to $knob_after" || fail "the knob: '$knob_before' then '$knob_after'"
 
 click_stop_music_button
 stopped=$(date +%s.%N)
+# Recording on for 3 s after the stop: they must be silent.
 sleep 3
 stop_recording_expecting_music "$E2E_DIR/music.raw" "$clicked" 1.0
 sed 's/^/  /' "$E2E_DIR/music.txt"
@@ -80,14 +90,15 @@ panel=$(xdotool getwindowgeometry "$WIN_ID" >/dev/null && screenshot "$E2E_DIR/a
 
 # The shortest song, the third (85 s), played to its end, heard after the second.
 start_recording "$E2E_DIR/later.raw"
-sleep 1
 click_music_button
-sleep 1
+wait_until 5 caption_matches "Horatell \[*\]"  # the second song
 click_stop_music_button
-sleep 1.5
+wait_until 5 output_is Horatell caption
 clicked=$(date +%s.%N)  # before xdotool's start-up, which then counts against the program
 click_music_button
-sleep 2
+wait_until 5 caption_matches "Horatell \[*/Melodi_tre.Mid\]"
+# Recording on for the song's first notes, which must come within a second of the click.
+sleep 1.5
 stop_recording_expecting_music "$E2E_DIR/later.raw" "$clicked" 1.0
 caption=$(xprop -id "$WIN_ID" WM_NAME)
 [[ $caption == *"/Melodi_tre.Mid]"* ]] && pass "the third song plays" || fail "caption $caption"

@@ -43,11 +43,10 @@ start_program "$folder/$(basename "$binary")" "2026-12-12 10:05:30"
 expect_window
 
 start_recording "$E2E_DIR/quirky.raw"
-sleep 3
 # Timed before the click: xdotool may return well after the program has reacted.
 clicked=$(date +%s.%N)
 click_music
-sleep 1
+wait_until 5 caption_matches "Horatell \[*/Melodi_ett.Mid\]"
 caption=$(xprop -id "$WIN_ID" WM_NAME)
 [[ $caption == *"Horatell ["*"/Melodi_ett.Mid]"* ]] && pass "caption $caption" || fail "caption $caption"
 
@@ -61,6 +60,7 @@ for tries in $(seq 100); do
     fi
     sleep 0.1
 done
+# A second more of recording, for any sound after the panel closed.
 sleep 1
 stop_recording_expecting_music "$E2E_DIR/quirky.raw" "$clicked" 1.0
 sed 's/^/  /' "$E2E_DIR/quirky.txt"

@@ -19,10 +19,10 @@ run_with_settings() {
     local start=$1 settings=$2 flag=${3:-}
     printf '[General]\n%s\n' "$settings" >"$settings_file"
     start_recording "$E2E_DIR/run.raw"
-    sleep 1
     start_program "$binary" "2026-12-12 $start" running
     expect_window
-    [ -n "$flag" ] && { sleep 0.5; move_onto_flag; sleep 0.3; move_onto_face; }
+    [ -n "$flag" ] && { move_onto_flag; sleep 0.3; move_onto_face; }
+    # Recording on across the full hour or quarter and the strikes that may follow it.
     sleep 6
     stop_recording
     click_exit_button

@@ -19,7 +19,6 @@ fake_now_plus() {
 }
 
 start_recording "$E2E_DIR/chimes.raw"
-sleep 1
 # The first clock reaches 07:45:00 fifteen seconds after its start.
 first_time="2026-12-12 07:44:45"
 first_start=$(date +%s)
@@ -41,14 +40,14 @@ start_program "$binary" "$(fake_now_plus 10)" running
 # The fake clock's library alone costs a third of a second at start; the time a second
 # start takes is measured below, without it.
 expect_clean_exit 3 "the second start"
-sleep 0.5
+wait_until 5 output_is "$first_window" xdotool getactivewindow
 active=$(xdotool getactivewindow 2>/dev/null)
 [ "$(visible_clocks)" = 1 ] && pass "one clock window shown" || fail "$(visible_clocks) clock windows shown"
 [ "$active" = "$first_window" ] && pass "the first clock is back and active" ||
     fail "active window $active, not the clock $first_window"
 kill -0 "$first_pid" 2>/dev/null && pass "the first clock still runs" || fail "the first clock ended"
 
-# Until the first clock's fourth strike has died away.
+# Recording on until the first clock's fourth strike has died away.
 sleep $((first_start + 25 - $(date +%s)))
 stop_recording
 mapfile -t strikes < <(onsets_of "$E2E_DIR/chimes.raw")
@@ -62,7 +61,6 @@ wait "$first_pid" 2>/dev/null
     fail "the killed clock left no lock and socket; the check below proves nothing"
 start_program "$binary" "2026-12-12 10:23:45"
 third_pid=$PROGRAM_PID
-sleep 0.5
 if find_window && kill -0 "$third_pid" 2>/dev/null; then
     pass "a clock starts after one was killed"
 else

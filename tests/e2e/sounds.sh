@@ -12,7 +12,6 @@ ENVELOPE=$2
 e2e_init_with_sound
 
 start_recording "$E2E_DIR/chimes.raw"
-sleep 1
 # The clock reaches 07:45:00 four seconds after start; four strikes take about 8 s.
 started=$(date +%s.%N)
 start_program "$binary" "2026-12-12 07:44:56" running
@@ -25,6 +24,7 @@ for shot in 0 1; do
     shot_at+=("$(date +%s.%N)")
     screenshot "$E2E_DIR/strike$shot.png"
 done
+# Recording on until the fourth strike has died away.
 sleep 10
 stop_recording
 ended=$(date +%s.%N)
@@ -68,11 +68,11 @@ fi
 
 # The speaking clock: one pointer move over the flag, then away from it.
 start_recording "$E2E_DIR/speech.raw"
-sleep 2.5
 start_stream_watch "$E2E_DIR/streams.txt"
 move_onto_flag
 sleep 0.3
 move_onto_face
+# Recording on while the four parts (about 3 s) are said, and a while after for a fifth.
 sleep 5
 stop_recording
 spoken=$(stop_stream_watch "$E2E_DIR/streams.txt")

@@ -29,8 +29,7 @@ toplevels() {
 }
 
 start_program "$binary" "2026-12-12 10:23:45"
-for tries in $(seq 50); do [ -n "$(toplevels)" ] && break; sleep 0.1; done
-sleep 0.5
+wait_until 5 output_is "364 356" toplevels
 mapfile -t windows < <(toplevels)
 [ "${windows[*]}" = "364 356" ] && pass "one 364 x 356 toplevel titled Horatell" ||
     fail "toplevels titled Horatell: '${windows[*]}'"

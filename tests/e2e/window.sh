@@ -11,7 +11,9 @@ e2e_init
 start_xvfb || exit 1
 start_program "$binary" "2026-12-12 10:23:45"
 expect_window
-sleep 2.5
+shot="$E2E_DIR/shot.png"
+wait_until 5 hands_drawn "$shot"
+find_window
 
 [ "$WIN_W" = 364 ] && [ "$WIN_H" = 356 ] && pass "client size 364 x 356" || fail "size ${WIN_W}x$WIN_H"
 [ "$WIN_X" = $(((1024 - 364) / 2)) ] && [ "$WIN_Y" = $(((768 - 356) / 2)) ] &&
@@ -23,7 +25,6 @@ hints=$(xprop -id "$WIN_ID" _MOTIF_WM_HINTS 2>/dev/null)
 decorations=$(echo "$hints" | sed -n 's/.*= \(0x[0-9a-f]*\), \(0x[0-9a-f]*\), \(0x[0-9a-f]*\).*/\1 \3/p')
 [ "$decorations" = "0x2 0x0" ] && pass "no decorations" || fail "decorations asked for: $hints"
 
-shot="$E2E_DIR/shot.png"
 screenshot "$shot"
 cp "$shot" "${E2E_SCREENSHOT:-/dev/null}" 2>/dev/null
 check_pixel() {
@@ -53,7 +54,9 @@ expect_clean_exit 5
 start_window_manager || exit 1
 start_program "$binary" "2026-12-12 10:23:45"
 expect_window "no window under openbox"
-sleep 1.5
+# The close request reaches only a window the window manager has taken in.
+wait_until 5 output_is_not "" wmctrl -l -x ||
+    fail "openbox did not take the window in"
 wmctrl -c Horatell
 expect_clean_exit 5 "the program asked to close by the window manager"
 e2e_finish

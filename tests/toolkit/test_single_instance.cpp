@@ -1,7 +1,9 @@
 // One clock per user: the lock and the local socket in the runtime folder, a copy killed
 // without cleaning up, and the signals that end the program cleanly.
 
+#include <pwd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,6 +46,23 @@ void leaveKilledCopyBehind(const QString& folder) {
     QVERIFY(QFile::exists(QDir(folder).filePath(QStringLiteral("horatell.lock"))));
     QVERIFY(QFile::exists(QString::fromLocal8Bit(socketPath)));
 }
+
+// Sets an environment variable (or unsets it, for a null value) until the end of scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QByteArray& value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), saved_(qgetenv(name)) {
+        value.isNull() ? qunsetenv(name) : qputenv(name, value);
+    }
+    ~ScopedEnv() { had_ ? qputenv(name_, saved_) : qunsetenv(name_); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray saved_;
+};
 
 }  // namespace
 
@@ -107,6 +126,66 @@ private slots:
         QVERIFY2(asking.elapsed() < 2000, qPrintable(QString::number(asking.elapsed())));
     }
 
+    // No XDG_RUNTIME_DIR, and the folder Qt stands in with (<temp>/runtime-<user>) is
+    // another user's, so Qt gives no runtime folder: the lock moves to a folder of ours
+    // alone, and a second start still ends. Folders in "taken" are made another user's, or
+    // with "open:" ours but open to everyone; the lock lands in "lockedIn", or, with
+    // nothing left, nowhere: every start runs, and says so.
+    void lockWithoutRuntimeFolder_data() {
+        QTest::addColumn<QStringList>("taken");
+        QTest::addColumn<QString>("lockedIn");
+        const passwd* user = ::getpwuid(::geteuid());
+        const QString qtFallback = QStringLiteral("tmp/runtime-") + (user ? user->pw_name : "");
+        const QString ours = QStringLiteral("tmp/horatell-") + QString::number(::geteuid());
+        const QString inCache = QStringLiteral("cache/horatell-runtime");
+        QTest::newRow("runtime stand-in another user's") << QStringList{qtFallback} << ours;
+        QTest::newRow("and ours in the temporary folder too")
+            << QStringList{qtFallback, ours} << inCache;
+        QTest::newRow("ours open to everyone")
+            << QStringList{qtFallback, "open:" + ours} << inCache;
+        QTest::newRow("none to be had") << QStringList{qtFallback, ours, inCache} << QString();
+    }
+
+    void lockWithoutRuntimeFolder() {
+        QFETCH(QStringList, taken);
+        QFETCH(QString, lockedIn);
+        if (::geteuid() != 0) {
+            QSKIP("making a folder another user's needs root");
+        }
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkpath("tmp") && QDir(root.path()).mkpath("cache"));
+        const ScopedEnv noRuntime("XDG_RUNTIME_DIR", QByteArray());
+        const ScopedEnv temp("TMPDIR", QFile::encodeName(root.filePath("tmp")));
+        const ScopedEnv cache("XDG_CACHE_HOME", QFile::encodeName(root.filePath("cache")));
+        for (QString folder : taken) {
+            const bool open = folder.startsWith("open:");
+            folder = root.filePath(folder.remove("open:"));
+            const QByteArray path = QFile::encodeName(folder);
+            QCOMPARE(::mkdir(path.constData(), 0700), 0);
+            QCOMPARE(
+                open ? ::chmod(path.constData(), 0777) : ::chown(path.constData(), 65534, 65534),
+                0);
+        }
+
+        SingleInstance first;
+        SingleInstance second;
+        if (lockedIn.isEmpty()) {
+            const QRegularExpression warning("running without it");
+            QTest::ignoreMessage(QtWarningMsg, warning);
+            QVERIFY(first.claim());
+            QTest::ignoreMessage(QtWarningMsg, warning);
+            QVERIFY(second.claim());
+            return;
+        }
+        QVERIFY(first.claim());
+        QVERIFY(!second.claim());
+        struct stat folder = {};
+        QCOMPARE(::lstat(QFile::encodeName(root.filePath(lockedIn)).constData(), &folder), 0);
+        QCOMPARE(folder.st_uid, ::geteuid());
+        QCOMPARE(folder.st_mode & 0777, 0700u);
+        QVERIFY(QFile::exists(root.filePath(lockedIn + "/horatell.lock")));
+    }
+
     void terminationSignalsArriveInTheEventLoop_data() {
         QTest::addColumn<int>("number");
         QTest::newRow("SIGTERM") << SIGTERM;
@@ -121,6 +200,42 @@ private slots:
         QCOMPARE(::raise(number), 0);
         QVERIFY(requests.wait(2000));
         QCOMPARE(requests.count(), 1);
+    }
+
+    // Started under `nohup`, SIGHUP comes ignored and must stay so; the dispositions found
+    // at the start (a handler of the test's own for SIGINT, QtTest's for SIGTERM) come back
+    // once the program's handlers go.
+    void inheritedDispositionsAreKeptAndRestored() {
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        struct sigaction own = ignore;
+        own.sa_handler = [](int) {};
+        struct sigaction savedHup = {};
+        struct sigaction savedInt = {};
+        QCOMPARE(::sigaction(SIGHUP, &ignore, &savedHup), 0);
+        QCOMPARE(::sigaction(SIGINT, &own, &savedInt), 0);
+        const auto dispositionOf = [](int number) {
+            struct sigaction now = {};
+            ::sigaction(number, nullptr, &now);
+            return now.sa_handler;
+        };
+        const auto termBefore = dispositionOf(SIGTERM);
+        {
+            toolkit::TerminationSignals termination;
+            QSignalSpy requests(&termination, &toolkit::TerminationSignals::terminationRequested);
+            QVERIFY(dispositionOf(SIGHUP) == SIG_IGN);
+            QCOMPARE(::raise(SIGHUP), 0);
+            QVERIFY(!requests.wait(300));
+            // The signals that were not ignored still end the program cleanly.
+            QCOMPARE(::raise(SIGINT), 0);
+            QVERIFY(requests.wait(2000));
+        }
+        QVERIFY(dispositionOf(SIGHUP) == SIG_IGN);
+        QVERIFY(dispositionOf(SIGINT) == own.sa_handler);
+        QVERIFY(dispositionOf(SIGTERM) == termBefore);
+        ::sigaction(SIGHUP, &savedHup, nullptr);
+        ::sigaction(SIGINT, &savedInt, nullptr);
     }
 };
 

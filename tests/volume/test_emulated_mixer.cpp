@@ -148,7 +148,8 @@ private slots:
         QCOMPARE(m.mixer->readPort(IndexPort), std::optional<std::int16_t>(0x22));
     }
 
-    // Only a write that raises a channel turns a muted master on.
+    // Only a write that raises a channel, or asks for the top of both, turns a muted
+    // master on.
     void raisingWriteSwitchesMutedMasterOn_data() {
         QTest::addColumn<int>("before");
         QTest::addColumn<int>("byte");
@@ -159,7 +160,9 @@ private slots:
         QTest::newRow("left up, right down") << 0x88 << 0x97 << true;
         QTest::newRow("right down 9/9 -> 9/8") << 0x99 << 0x98 << false;
         QTest::newRow("down to 0/0") << 0x10 << 0x00 << false;
-        QTest::newRow("same levels") << 0xFF << 0xFF << false;
+        QTest::newRow("same levels") << 0x88 << 0x88 << false;
+        QTest::newRow("the top again 15/15") << 0xFF << 0xFF << true;
+        QTest::newRow("down from the top 15/15 -> 15/14") << 0xFF << 0xFE << false;
     }
 
     void raisingWriteSwitchesMutedMasterOn() {
@@ -186,6 +189,17 @@ private slots:
         QVERIFY(m.fake->muted);
         QVERIFY(volume.stepUp());
         QCOMPARE(m.fake->current, (StereoLevels{1, 1}));
+        QVERIFY(!m.fake->muted);
+
+        // At 100 %, muted: plus has no level left to raise, and still turns the sound on.
+        m.fake->current = {15, 15};
+        m.fake->muted = true;
+        QVERIFY(volume.stepDown());
+        QCOMPARE(m.fake->current, (StereoLevels{14, 14}));
+        QVERIFY(m.fake->muted);
+        m.fake->current = {15, 15};
+        QVERIFY(volume.stepUp());
+        QCOMPARE(m.fake->current, (StereoLevels{15, 15}));
         QVERIFY(!m.fake->muted);
 
         // A switch that will not turn on fails the click as a failed level write does.

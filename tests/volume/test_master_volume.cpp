@@ -151,7 +151,9 @@ private slots:
         const auto down = MasterVolume::Direction::Down;
         const auto up = MasterVolume::Direction::Up;
         QTest::newRow("down at 0/0") << down << 0x00 << std::vector<int>{} << 0 << 0 << 0;
-        QTest::newRow("up at 15/15") << up << 0xFF << std::vector<int>{} << 15 << 15 << 96;
+        // At the top the levels are written unchanged: the mixer's cue to unmute.
+        QTest::newRow("up at 15/15") << up << 0xFF << std::vector<int>{0xFF} << 15 << 15 << 96;
+        QTest::newRow("up at 14/15") << up << 0xEF << std::vector<int>{0xFF} << 15 << 15 << 96;
         QTest::newRow("down from 8/8, right first")
             << down << 0x88 << std::vector<int>{0x87, 0x77} << 7 << 7 << 44;
         QTest::newRow("up from 7/7, left first")
