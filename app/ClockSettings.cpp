@@ -6,6 +6,8 @@
 
 #include "Logging.h"
 
+namespace horatell::app {
+
 namespace {
 
 const QString Chimes = QStringLiteral("chimes");
@@ -64,3 +66,5 @@ bool SettingsStore::save(const ClockSettings& settings) const {
     }
     return true;
 }
+
+}  // namespace horatell::app

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace horatell::app {
+
 // What the user can change in the clock's menu. The defaults are the clock as it comes:
 // chimes on at every hour, the time said over the flag, always on top only if asked.
 struct ClockSettings {
@@ -28,3 +30,5 @@ public:
 private:
     QString path_;
 };
+
+}  // namespace horatell::app

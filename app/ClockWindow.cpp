@@ -22,6 +22,8 @@ static void loadArtwork() {
     Q_INIT_RESOURCE(resources);
 }
 
+namespace horatell::app {
+
 namespace {
 
 const QString ApplicationTitle = QStringLiteral("Horatell");
@@ -343,3 +345,5 @@ void ClockWindow::tick() {
 void ClockWindow::sayTheTime() {
     sounds_.sayTheTime();
 }
+
+}  // namespace horatell::app

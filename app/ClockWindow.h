@@ -21,6 +21,8 @@ namespace Ui {
 class ClockWindow;
 }
 
+namespace horatell::app {
+
 class MusicPanel;
 
 // The clock window. It composes the face with its hands, the readout, the sounds, the
@@ -90,3 +92,5 @@ private:
     QMenu* menu_ = nullptr;
     QAction* startWithSessionAction_ = nullptr;
 };
+
+}  // namespace horatell::app

@@ -10,6 +10,8 @@
 #include "Rounding.h"
 #include "TimeValues.h"
 
+namespace horatell::app {
+
 namespace {
 
 const QString ApplicationTitle = QStringLiteral("Horatell");
@@ -243,3 +245,5 @@ void MusicPanel::stepVolumeUp() {
     masterVolume_->stepUp();
     volumeHead_->setLeft(masterVolume_->headX());
 }
+
+}  // namespace horatell::app

@@ -11,10 +11,12 @@
 #include "PressFeedback.h"
 #include "RandomSource.h"
 
-namespace toolkit {
+namespace horatell::toolkit {
 class IntervalTimer;
 class Label;
-}  // namespace toolkit
+}  // namespace horatell::toolkit
+
+namespace horatell::app {
 
 // The music player's panel: the playlist, the engine, the song's title, length, elapsed
 // time and progress, the two level meters and the master-volume buttons. One playback
@@ -99,3 +101,5 @@ private:
     // The one engine object; replacing it releases the old one, which falls silent.
     std::shared_ptr<player::MediaEngine> engine_;
 };
+
+}  // namespace horatell::app

@@ -8,6 +8,8 @@
 #include "TimeOfDay.h"
 #include "WavePlayer.h"
 
+namespace horatell::app {
+
 // What the window needs from outside the program: the time of day, the sound output,
 // the music engine and the mixer ports. The program passes the real ones; tests pass
 // stand-ins. The sound output is shared with the sound thread, which may outlive the
@@ -20,3 +22,5 @@ struct WindowServices {
     // The folder the executable lies in.
     std::string applicationFolder;
 };
+
+}  // namespace horatell::app

@@ -9,6 +9,9 @@
 #include "SystemTimeOfDay.h"
 #include "TerminationSignals.h"
 
+using namespace horatell;
+using namespace horatell::app;
+
 int main(int argc, char* argv[]) {
     // On X11 each repaint through a shared-memory image waits for the server's completion
     // event, which wakes the program twice more every second. The clock repaints a few

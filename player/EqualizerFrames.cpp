@@ -6,7 +6,7 @@
 #include "Colour.h"
 #include "Rounding.h"
 
-namespace player {
+namespace horatell::player {
 
 namespace {
 
@@ -44,4 +44,4 @@ void drawMultiBarFrame(toolkit::Canvas& meter, toolkit::RandomSource& random) {
     }
 }
 
-}  // namespace player
+}  // namespace horatell::player

@@ -3,11 +3,11 @@
 #include "Canvas.h"
 #include "RandomSource.h"
 
-namespace player {
+namespace horatell::player {
 
 // One frame of each level meter, drawn from fresh random levels over the meter's
 // unlit picture. Nothing is measured from the sound.
 void drawSingleBarFrame(toolkit::Canvas& meter, toolkit::RandomSource& random);
 void drawMultiBarFrame(toolkit::Canvas& meter, toolkit::RandomSource& random);
 
-}  // namespace player
+}  // namespace horatell::player

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-namespace player {
+namespace horatell::player {
 
 // One music engine object: reads one MIDI file and plays it on threads of its own. The
 // program only polls it. Destroying the object (releasing its last reference) ends its
@@ -32,4 +32,4 @@ public:
     virtual std::shared_ptr<MediaEngine> create() = 0;
 };
 
-}  // namespace player
+}  // namespace horatell::player

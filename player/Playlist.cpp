@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace player {
+namespace horatell::player {
 
 namespace {
 
@@ -48,4 +48,4 @@ std::string titleFromPath(const std::string& path, char separator) {
     return title;
 }
 
-}  // namespace player
+}  // namespace horatell::player

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace player {
+namespace horatell::player {
 
 // The seven songs, in playing order, as file names in the program folder (UTF-8).
 inline constexpr std::array<std::string_view, 7> playlistFileNames{
@@ -16,4 +16,4 @@ inline constexpr std::array<std::string_view, 7> playlistFileNames{
 // extension, with "_" and "-" shown as spaces; empty for a path under 12 characters.
 std::string titleFromPath(const std::string& path, char separator = '/');
 
-}  // namespace player
+}  // namespace horatell::player

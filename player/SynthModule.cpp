@@ -5,7 +5,7 @@
 #include "Logging.h"
 #include "RegularFile.h"
 
-namespace player {
+namespace horatell::player {
 
 SynthModuleEngineFactory::SynthModuleEngineFactory(std::string programFolder,
                                                    std::string moduleFileName)
@@ -47,4 +47,4 @@ void SynthModuleEngineFactory::loadModule() {
     factory_.reset(entry(programFolder_.c_str()));
 }
 
-}  // namespace player
+}  // namespace horatell::player

@@ -5,7 +5,7 @@
 
 #include "MediaEngine.h"
 
-namespace player {
+namespace horatell::player {
 
 // What the synthesizer module exports: a function making its engine factory for the
 // program folder, which the caller then owns.
@@ -35,4 +35,4 @@ private:
     std::unique_ptr<MediaEngineFactory> factory_;
 };
 
-}  // namespace player
+}  // namespace horatell::player

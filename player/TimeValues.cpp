@@ -5,7 +5,7 @@
 
 #include "Rounding.h"
 
-namespace player {
+namespace horatell::player {
 
 std::int32_t shownSeconds(double seconds) {
     if (std::isnan(seconds) || seconds <= 0) return 0;
@@ -38,4 +38,4 @@ std::string durationText(double seconds) {
     return text;
 }
 
-}  // namespace player
+}  // namespace horatell::player

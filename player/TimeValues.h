@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-namespace player {
+namespace horatell::player {
 
 // Hours, minutes and seconds of a whole number of seconds.
 struct TimeValues {
@@ -30,4 +30,4 @@ std::string timeValuesText(const TimeValues& values);
 // "[mm:ss]" or "[hh:mm:ss]".
 std::string durationText(double seconds);
 
-}  // namespace player
+}  // namespace horatell::player

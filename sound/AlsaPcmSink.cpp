@@ -10,7 +10,7 @@
 
 #include "Logging.h"
 
-namespace sound {
+namespace horatell::sound {
 
 namespace {
 
@@ -152,4 +152,4 @@ void AlsaPcmSink::close() {
     }
 }
 
-}  // namespace sound
+}  // namespace horatell::sound

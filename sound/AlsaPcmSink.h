@@ -6,7 +6,7 @@
 
 struct _snd_pcm;
 
-namespace sound {
+namespace horatell::sound {
 
 // Plays through an ALSA PCM, "default" unless told otherwise: that reaches PipeWire,
 // PulseAudio (through the ALSA plugins) or the bare card. The buffer is kept short so
@@ -37,4 +37,4 @@ private:
     int rate_ = 0;
 };
 
-}  // namespace sound
+}  // namespace horatell::sound

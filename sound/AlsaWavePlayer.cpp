@@ -13,7 +13,7 @@
 #include "Logging.h"
 #include "RegularFile.h"
 
-namespace sound {
+namespace horatell::sound {
 
 namespace {
 
@@ -129,4 +129,4 @@ void AlsaWavePlayer::play(const std::string& path, const std::atomic<bool>& stop
     sink->close();
 }
 
-}  // namespace sound
+}  // namespace horatell::sound

@@ -3,7 +3,7 @@
 #include "PcmSink.h"
 #include "WavePlayer.h"
 
-namespace sound {
+namespace horatell::sound {
 
 // Plays a recording through a PCM output: libsndfile reads the format from the file's
 // content (the program's recordings carry names such as CHIMES.MID or S_00.QVE), the
@@ -24,4 +24,4 @@ private:
     PcmSinkFactory output_;
 };
 
-}  // namespace sound
+}  // namespace horatell::sound

@@ -1,6 +1,6 @@
 #include "ChimeRules.h"
 
-namespace sound {
+namespace horatell::sound {
 
 int chimeStrikes(toolkit::ClockTime time) {
     if (time.second != 0 || time.minute % 15 != 0) {
@@ -13,4 +13,4 @@ bool inQuietHours(toolkit::ClockTime time) {
     return time.hour >= 22 || time.hour < 7;
 }
 
-}  // namespace sound
+}  // namespace horatell::sound

@@ -2,7 +2,7 @@
 
 #include "TimeOfDay.h"
 
-namespace sound {
+namespace horatell::sound {
 
 // How many times the chime strikes at a time of day: once at the full hour, twice at a
 // quarter past, three times at half past, four times at a quarter to; otherwise not at
@@ -12,4 +12,4 @@ int chimeStrikes(toolkit::ClockTime time);
 // Whether a time of day falls in the quiet night hours, 22:00 up to 07:00.
 bool inQuietHours(toolkit::ClockTime time);
 
-}  // namespace sound
+}  // namespace horatell::sound

@@ -6,7 +6,7 @@
 #include <memory>
 #include <span>
 
-namespace sound {
+namespace horatell::sound {
 
 // Where the players put their sound: 16-bit interleaved frames at a fixed rate, written
 // at the pace the listener hears them. One thread uses a sink at a time.
@@ -30,4 +30,4 @@ public:
 // Makes a fresh, unopened sink; the players ask for one each time they start.
 using PcmSinkFactory = std::function<std::unique_ptr<PcmSink>()>;
 
-}  // namespace sound
+}  // namespace horatell::sound

@@ -4,7 +4,7 @@
 
 #include "Rounding.h"
 
-namespace sound {
+namespace horatell::sound {
 
 PressFeedback::PressFeedback(Sounds& sounds, QObject* parent) : QObject(parent), sounds_(sounds) {}
 
@@ -35,4 +35,4 @@ void PressFeedback::release(toolkit::Movable& button, const std::function<void()
     }
 }
 
-}  // namespace sound
+}  // namespace horatell::sound

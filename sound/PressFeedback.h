@@ -7,7 +7,7 @@
 #include "Movable.h"
 #include "Sounds.h"
 
-namespace sound {
+namespace horatell::sound {
 
 // The feel of the panel's picture buttons: a press sinks the button one pixel left and
 // down and clicks; 0.2 s later the button comes back and the press's action runs. The
@@ -35,4 +35,4 @@ private:
     std::map<toolkit::Movable*, Rest> pressed_;
 };
 
-}  // namespace sound
+}  // namespace horatell::sound

@@ -2,7 +2,7 @@
 
 #include <thread>
 
-namespace sound {
+namespace horatell::sound {
 
 SilentPcmSink::SilentPcmSink(std::chrono::milliseconds buffer) : buffer_(buffer) {}
 
@@ -68,4 +68,4 @@ void SilentPcmSink::close() {
     rate_ = 0;
 }
 
-}  // namespace sound
+}  // namespace horatell::sound

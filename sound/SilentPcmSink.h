@@ -5,7 +5,7 @@
 
 #include "PcmSink.h"
 
-namespace sound {
+namespace horatell::sound {
 
 // Stands in for a sound device where there is none: it swallows frames at the pace a
 // card would play them, holding a short buffer ahead, so that whatever feeds it keeps
@@ -37,4 +37,4 @@ private:
     std::int64_t framesSinceAnchor_ = 0;
 };
 
-}  // namespace sound
+}  // namespace horatell::sound

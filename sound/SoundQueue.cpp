@@ -8,7 +8,7 @@
 
 #include "Logging.h"
 
-namespace sound {
+namespace horatell::sound {
 
 namespace {
 
@@ -131,4 +131,4 @@ bool SoundQueue::stop(std::chrono::milliseconds patience) {
     return ended;
 }
 
-}  // namespace sound
+}  // namespace horatell::sound

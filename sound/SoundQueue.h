@@ -9,7 +9,7 @@
 
 #include "WavePlayer.h"
 
-namespace sound {
+namespace horatell::sound {
 
 // What a cue is, so that the clock can ask how many of a kind are waiting.
 enum class CueKind { Click, Chime, Announcement };
@@ -54,4 +54,4 @@ private:
     std::thread worker_;
 };
 
-}  // namespace sound
+}  // namespace horatell::sound

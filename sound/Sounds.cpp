@@ -4,7 +4,7 @@
 
 #include "ChimeRules.h"
 
-namespace sound {
+namespace horatell::sound {
 
 namespace {
 
@@ -67,4 +67,4 @@ void Sounds::silenceForGood() {
     queue_.dropAll();
 }
 
-}  // namespace sound
+}  // namespace horatell::sound

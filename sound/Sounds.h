@@ -6,7 +6,7 @@
 #include "SoundQueue.h"
 #include "TimeOfDay.h"
 
-namespace sound {
+namespace horatell::sound {
 
 // The clock's sounds: the click of the panel buttons, the quarter-hour chimes and the
 // speaking clock. Each is queued on the sound thread and heard in order, back to back;
@@ -53,4 +53,4 @@ private:
     std::array<std::string, 63> speechFiles_;
 };
 
-}  // namespace sound
+}  // namespace horatell::sound

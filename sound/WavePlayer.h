@@ -3,7 +3,7 @@
 #include <atomic>
 #include <string>
 
-namespace sound {
+namespace horatell::sound {
 
 // Plays one wave file by full path and returns once it has been heard to its end, so that
 // successive sounds never overlap, or soon after `stop` is set, dropping what was not
@@ -16,4 +16,4 @@ public:
     virtual void play(const std::string& path, const std::atomic<bool>& stop) = 0;
 };
 
-}  // namespace sound
+}  // namespace horatell::sound

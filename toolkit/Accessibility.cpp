@@ -5,7 +5,7 @@
 #include "PictureBox.h"
 #include "ReadoutLabel.h"
 
-namespace toolkit {
+namespace horatell::toolkit {
 
 namespace {
 
@@ -72,4 +72,4 @@ void installAccessibility() {
     Q_UNUSED(installed);
 }
 
-}  // namespace toolkit
+}  // namespace horatell::toolkit

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace toolkit {
+namespace horatell::toolkit {
 
 // Tells assistive technologies (screen readers, through AT-SPI) what the toolkit's own
 // controls are: a picture box that acts is a button with a press action, one that does
@@ -8,4 +8,4 @@ namespace toolkit {
 // digital readout reads as the time it shows. Safe to call more than once.
 void installAccessibility();
 
-}  // namespace toolkit
+}  // namespace horatell::toolkit

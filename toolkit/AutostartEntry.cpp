@@ -8,7 +8,7 @@
 
 #include "Logging.h"
 
-namespace toolkit {
+namespace horatell::toolkit {
 
 AutostartEntry::AutostartEntry(QString fileName, QString executable)
     : fileName_(std::move(fileName)), executable_(std::move(executable)) {}
@@ -93,4 +93,4 @@ bool AutostartEntry::setEnabled(bool enabled) const {
     return entry.commit();
 }
 
-}  // namespace toolkit
+}  // namespace horatell::toolkit

@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-namespace toolkit {
+namespace horatell::toolkit {
 
 // The user's autostart entry for the program: a desktop entry in
 // $XDG_CONFIG_HOME/autostart (~/.config/autostart) that starts the given executable
@@ -29,4 +29,4 @@ private:
     QString executable_;
 };
 
-}  // namespace toolkit
+}  // namespace horatell::toolkit

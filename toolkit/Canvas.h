@@ -2,7 +2,7 @@
 
 #include "Colour.h"
 
-namespace toolkit {
+namespace horatell::toolkit {
 
 // A drawing surface in pixels, origin top left, y downwards. Drawing lies over the
 // surface's picture; clear() removes the drawing and keeps the picture.
@@ -16,4 +16,4 @@ public:
     virtual void clear() = 0;
 };
 
-}  // namespace toolkit
+}  // namespace horatell::toolkit

@@ -3,7 +3,7 @@
 #include <array>
 #include <stdexcept>
 
-namespace toolkit {
+namespace horatell::toolkit {
 
 Rgb colourNumber(int number) {
     static constexpr std::array<Rgb, 16> palette = {
@@ -16,4 +16,4 @@ Rgb colourNumber(int number) {
     return palette[static_cast<std::size_t>(number)];
 }
 
-}  // namespace toolkit
+}  // namespace horatell::toolkit

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace toolkit {
+namespace horatell::toolkit {
 
 // A colour as 0xRRGGBB.
 using Rgb = std::uint32_t;
@@ -10,4 +10,4 @@ using Rgb = std::uint32_t;
 // The sixteen numbered colours of the PC palette, 0 black to 15 bright white.
 Rgb colourNumber(int number);
 
-}  // namespace toolkit
+}  // namespace horatell::toolkit

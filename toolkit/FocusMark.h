@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QWidget>
 
-namespace toolkit {
+namespace horatell::toolkit {
 
 // The mark around the control that has the keyboard focus: a one-pixel yellow frame,
 // the colour of the face's lettering, shown once the keyboard has moved the focus (as
@@ -25,4 +25,4 @@ inline bool isActivationKey(const QKeyEvent* event) {
            event->key() == Qt::Key_Enter;
 }
 
-}  // namespace toolkit
+}  // namespace horatell::toolkit

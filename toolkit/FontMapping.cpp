@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <cmath>
 
-namespace toolkit {
+namespace horatell::toolkit {
 
 namespace {
 
@@ -32,4 +32,4 @@ void mapLayoutFonts(QWidget* root) {
     }
 }
 
-}  // namespace toolkit
+}  // namespace horatell::toolkit

@@ -2,10 +2,10 @@
 
 class QWidget;
 
-namespace toolkit {
+namespace horatell::toolkit {
 
 // The layout names the classic Windows fonts. Maps each to a DejaVu face at the pixel
 // size the point size has on a 96 dpi screen, so the layout looks the same everywhere.
 void mapLayoutFonts(QWidget* root);
 
-}  // namespace toolkit
+}  // namespace horatell::toolkit

@@ -1,6 +1,6 @@
 #include "IntervalTimer.h"
 
-namespace toolkit {
+namespace horatell::toolkit {
 
 IntervalTimer::IntervalTimer(int intervalMs, bool enabled, QObject* parent) : QObject(parent) {
     // Precise timing keeps a one-second tick from sliding past a whole second.
@@ -18,4 +18,4 @@ void IntervalTimer::setEnabled(bool enabled) {
     }
 }
 
-}  // namespace toolkit
+}  // namespace horatell::toolkit

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QTimer>
 
-namespace toolkit {
+namespace horatell::toolkit {
 
 // A timer with an interval and an enabled flag. Switching it off and on restarts the
 // interval; switching on a timer that is on changes nothing. Ticks that fall due while
@@ -23,4 +23,4 @@ private:
     QTimer timer_;
 };
 
-}  // namespace toolkit
+}  // namespace horatell::toolkit

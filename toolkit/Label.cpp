@@ -2,7 +2,7 @@
 
 #include <QEvent>
 
-namespace toolkit {
+namespace horatell::toolkit {
 
 Label::Label(QWidget* parent) : QLabel(parent) {}
 
@@ -31,4 +31,4 @@ void Label::changeEvent(QEvent* event) {
     }
 }
 
-}  // namespace toolkit
+}  // namespace horatell::toolkit

@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-namespace toolkit {
+namespace horatell::toolkit {
 
 // A label that, when auto-sized, takes the size of its text whenever the caption changes.
 class Label : public QLabel {
@@ -22,4 +22,4 @@ private:
     bool autoSize_ = false;
 };
 
-}  // namespace toolkit
+}  // namespace horatell::toolkit

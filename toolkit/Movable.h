@@ -1,6 +1,6 @@
 #pragma once
 
-namespace toolkit {
+namespace horatell::toolkit {
 
 // Something on screen whose position can be read in fractional pixels and changed.
 class Movable {
@@ -11,4 +11,4 @@ public:
     virtual void moveTo(double left, double top) = 0;
 };
 
-}  // namespace toolkit
+}  // namespace horatell::toolkit

@@ -9,7 +9,7 @@
 #include "FocusMark.h"
 #include "Rounding.h"
 
-namespace toolkit {
+namespace horatell::toolkit {
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -216,4 +216,4 @@ void PictureBox::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
 }
 
-}  // namespace toolkit
+}  // namespace horatell::toolkit

@@ -8,7 +8,7 @@
 #include "Canvas.h"
 #include "Movable.h"
 
-namespace toolkit {
+namespace horatell::toolkit {
 
 // A box that shows a picture over its background colour, with a drawing layer above
 // the picture. The drawing is kept in an image, so a repaint shows it again.
@@ -90,4 +90,4 @@ private:
     QRect pendingRepaint_;  // asked for since the last paint
 };
 
-}  // namespace toolkit
+}  // namespace horatell::toolkit

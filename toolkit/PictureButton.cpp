@@ -5,7 +5,7 @@
 
 #include "FocusMark.h"
 
-namespace toolkit {
+namespace horatell::toolkit {
 
 PictureButton::PictureButton(QWidget* parent) : QAbstractButton(parent) {
     setFocusPolicy(Qt::StrongFocus);
@@ -50,4 +50,4 @@ void PictureButton::keyPressEvent(QKeyEvent* event) {
     QAbstractButton::keyPressEvent(event);
 }
 
-}  // namespace toolkit
+}  // namespace horatell::toolkit

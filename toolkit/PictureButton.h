@@ -4,7 +4,7 @@
 #include <QColor>
 #include <QPixmap>
 
-namespace toolkit {
+namespace horatell::toolkit {
 
 // A push button that shows a picture centred over its background colour. While held
 // down, the picture sinks by one pixel to the right and down.
@@ -29,4 +29,4 @@ private:
     QColor backColor_{Qt::black};
 };
 
-}  // namespace toolkit
+}  // namespace horatell::toolkit

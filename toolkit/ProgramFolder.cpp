@@ -1,6 +1,6 @@
 #include "ProgramFolder.h"
 
-namespace toolkit {
+namespace horatell::toolkit {
 
 std::string withOneTrailingSeparator(const std::string& folder, char separator) {
     std::string result = folder + separator;
@@ -10,4 +10,4 @@ std::string withOneTrailingSeparator(const std::string& folder, char separator) 
     return result;
 }
 
-}  // namespace toolkit
+}  // namespace horatell::toolkit

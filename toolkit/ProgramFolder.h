@@ -2,10 +2,10 @@
 
 #include <string>
 
-namespace toolkit {
+namespace horatell::toolkit {
 
 // The folder path followed by exactly one separator, also for a root folder whose
 // path already ends in one.
 std::string withOneTrailingSeparator(const std::string& folder, char separator = '/');
 
-}  // namespace toolkit
+}  // namespace horatell::toolkit

@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstring>
 
-namespace toolkit {
+namespace horatell::toolkit {
 
 void SeededRandom::seed(double seedValue) {
     // Every bit of the seed counts: two starts a millisecond apart differ.
@@ -18,4 +18,4 @@ double SeededRandom::next() {
     return static_cast<double>(engine_() >> 8) / 16777216.0;
 }
 
-}  // namespace toolkit
+}  // namespace horatell::toolkit

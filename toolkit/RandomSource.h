@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <random>
 
-namespace toolkit {
+namespace horatell::toolkit {
 
 // Uniform random numbers in [0, 1).
 class RandomSource {
@@ -22,4 +22,4 @@ private:
     std::mt19937 engine_{0};
 };
 
-}  // namespace toolkit
+}  // namespace horatell::toolkit

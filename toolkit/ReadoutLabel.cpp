@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace toolkit {
+namespace horatell::toolkit {
 
 ReadoutLabel::ReadoutLabel(QWidget* parent) : QLabel(parent) {
     // The readout paints every pixel of its box in its background colour, so nothing
@@ -143,4 +143,4 @@ void ReadoutLabel::changeEvent(QEvent* event) {
     }
 }
 
-}  // namespace toolkit
+}  // namespace horatell::toolkit

@@ -5,7 +5,7 @@
 #include <QPixmap>
 #include <optional>
 
-namespace toolkit {
+namespace horatell::toolkit {
 
 // The digital readout: a fixed-size label whose caption changes every second. Each
 // character is drawn once into a small picture and the caption is put together from
@@ -46,4 +46,4 @@ private:
     qreal glyphRatio_ = 0;  // device pixel ratio the glyphs were drawn at
 };
 
-}  // namespace toolkit
+}  // namespace horatell::toolkit

@@ -4,7 +4,7 @@
 #include <QTime>
 #include <cmath>
 
-namespace toolkit {
+namespace horatell::toolkit {
 
 RegionalTimeText::RegionalTimeText() {
     // The long format carries the seconds; its time-zone field is the words made of
@@ -20,4 +20,4 @@ std::string RegionalTimeText::of(double secondsSinceMidnight) const {
     return locale_.toString(QTime::fromMSecsSinceStartOfDay(msecs), format_).toStdString();
 }
 
-}  // namespace toolkit
+}  // namespace horatell::toolkit

@@ -4,7 +4,7 @@
 #include <QString>
 #include <string>
 
-namespace toolkit {
+namespace horatell::toolkit {
 
 // The time of day in the user's regional time format, hours to seconds, without a
 // time-zone name (for example "14:05:09" or "2:05:09 PM"). The format is read from the
@@ -19,4 +19,4 @@ private:
     QString format_;
 };
 
-}  // namespace toolkit
+}  // namespace horatell::toolkit

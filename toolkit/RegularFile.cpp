@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <utility>
 
-namespace toolkit {
+namespace horatell::toolkit {
 
 RegularFile::RegularFile(const std::string& path) {
     // O_NONBLOCK keeps the open of a named pipe from waiting for a writer; reads from a
@@ -76,4 +76,4 @@ std::optional<std::vector<std::uint8_t>> readRegularFileStart(const std::string&
     return file.read(count);
 }
 
-}  // namespace toolkit
+}  // namespace horatell::toolkit

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace toolkit {
+namespace horatell::toolkit {
 
 // A file opened for reading only when it is a regular file. The open never waits: a
 // named pipe without a writer, a device, a socket or a folder is refused at once, as a
@@ -43,4 +43,4 @@ std::optional<std::vector<std::uint8_t>> readRegularFile(const std::string& path
 std::optional<std::vector<std::uint8_t>> readRegularFileStart(const std::string& path,
                                                               std::size_t count);
 
-}  // namespace toolkit
+}  // namespace horatell::toolkit

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace toolkit {
+namespace horatell::toolkit {
 
 // Nearest whole number; of two equally near, the even one (2.5 -> 2, 3.5 -> 4).
 // Independent of the floating-point rounding mode.
@@ -22,4 +22,4 @@ inline std::int64_t floorToWhole(double value) {
     return static_cast<std::int64_t>(std::floor(value));
 }
 
-}  // namespace toolkit
+}  // namespace horatell::toolkit

@@ -19,7 +19,7 @@
 
 #include "Logging.h"
 
-namespace toolkit {
+namespace horatell::toolkit {
 
 namespace {
 
@@ -188,4 +188,4 @@ void SingleInstance::onIncomingConnection() {
     emit anotherStartRequested();
 }
 
-}  // namespace toolkit
+}  // namespace horatell::toolkit

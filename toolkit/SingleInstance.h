@@ -7,7 +7,7 @@
 class QLockFile;
 class QSocketNotifier;
 
-namespace toolkit {
+namespace horatell::toolkit {
 
 // Keeps one clock per user. The first start takes a lock file in the user's runtime
 // folder and listens on a Unix-domain socket beside it (plain POSIX, which spares the
@@ -57,4 +57,4 @@ private:
     QSocketNotifier* knocks_ = nullptr;
 };
 
-}  // namespace toolkit
+}  // namespace horatell::toolkit

@@ -2,10 +2,10 @@
 
 #include <QTime>
 
-namespace toolkit {
+namespace horatell::toolkit {
 
 double SystemTimeOfDay::secondsSinceMidnight() const {
     return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
 }
 
-}  // namespace toolkit
+}  // namespace horatell::toolkit

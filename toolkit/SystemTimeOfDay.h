@@ -2,7 +2,7 @@
 
 #include "TimeOfDay.h"
 
-namespace toolkit {
+namespace horatell::toolkit {
 
 // The local time of day from the system clock.
 class SystemTimeOfDay : public TimeOfDay {
@@ -10,4 +10,4 @@ public:
     double secondsSinceMidnight() const override;
 };
 
-}  // namespace toolkit
+}  // namespace horatell::toolkit

@@ -10,7 +10,7 @@
 
 #include "Logging.h"
 
-namespace toolkit {
+namespace horatell::toolkit {
 
 namespace {
 
@@ -81,4 +81,4 @@ void TerminationSignals::onSignalArrived() {
     emit terminationRequested();
 }
 
-}  // namespace toolkit
+}  // namespace horatell::toolkit

@@ -6,7 +6,7 @@
 
 class QSocketNotifier;
 
-namespace toolkit {
+namespace horatell::toolkit {
 
 // Turns SIGTERM, SIGINT and SIGHUP (a session ending, `kill`, Ctrl+C in a terminal) into
 // a signal delivered in the event loop, so the program can end as through its exit
@@ -42,4 +42,4 @@ private:
     std::array<bool, SignalCount> handled_{};
 };
 
-}  // namespace toolkit
+}  // namespace horatell::toolkit

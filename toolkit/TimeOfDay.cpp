@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace toolkit {
+namespace horatell::toolkit {
 
 ClockTime clockTimeOf(double secondsSinceMidnight) {
     long whole = static_cast<long>(std::floor(secondsSinceMidnight));
@@ -26,4 +26,4 @@ void SettableTimeOfDay::set(double seconds) {
     seconds_.store(wrapped);
 }
 
-}  // namespace toolkit
+}  // namespace horatell::toolkit

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <string>
 
-namespace toolkit {
+namespace horatell::toolkit {
 
 // A time of day on the 24-hour clock, whole seconds.
 struct ClockTime {
@@ -46,4 +46,4 @@ private:
     std::atomic<double> seconds_ = 0.0;
 };
 
-}  // namespace toolkit
+}  // namespace horatell::toolkit

@@ -9,7 +9,7 @@
 #include "Logging.h"
 #include "WindowHints.h"
 
-namespace toolkit {
+namespace horatell::toolkit {
 
 QPoint WindowDragger::onScreenPixels(const QPointF& global) const {
     // Qt scales positions about the origin of the screen they lie on.
@@ -87,4 +87,4 @@ bool WindowDragger::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-}  // namespace toolkit
+}  // namespace horatell::toolkit

@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace toolkit {
+namespace horatell::toolkit {
 
 // Moves the window when the left button is pressed on a handle widget and dragged
 // beyond the desktop's drag distance. The window system does the move where it can
@@ -35,4 +35,4 @@ private:
     QPoint windowAtPress_;      // the window's position then
 };
 
-}  // namespace toolkit
+}  // namespace horatell::toolkit

@@ -11,7 +11,7 @@
 
 #include "Logging.h"
 
-namespace toolkit {
+namespace horatell::toolkit {
 
 namespace {
 
@@ -97,4 +97,4 @@ void keepOutOfTaskbar(QWidget* window) {
     xcb_flush(connection);
 }
 
-}  // namespace toolkit
+}  // namespace horatell::toolkit

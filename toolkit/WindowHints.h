@@ -3,7 +3,7 @@
 class QPoint;
 class QWidget;
 
-namespace toolkit {
+namespace horatell::toolkit {
 
 // Asks the window manager to leave the window out of the task bar and the pager.
 // Call once before the window is first shown. X11 only: elsewhere (Wayland) it does
@@ -18,4 +18,4 @@ void keepOutOfTaskbar(QWidget* window);
 // event is exact.
 bool startWindowManagerMove(QWidget* window, const QPoint& pointerOnScreen);
 
-}  // namespace toolkit
+}  // namespace horatell::toolkit

@@ -8,7 +8,7 @@
 
 #include "LevelScaling.h"
 
-namespace volume {
+namespace horatell::volume {
 
 namespace {
 
@@ -171,4 +171,4 @@ bool AlsaMasterVolume::switchOn() {
     return on;
 }
 
-}  // namespace volume
+}  // namespace horatell::volume

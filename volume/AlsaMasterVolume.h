@@ -5,7 +5,7 @@
 
 #include "MasterVolumeControl.h"
 
-namespace volume {
+namespace horatell::volume {
 
 // The master volume of an ALSA mixer (by default the "default" card, which reaches
 // PipeWire or PulseAudio through libasound2-plugins). It uses the playback element
@@ -37,4 +37,4 @@ private:
     std::unique_ptr<Mixer> mixer_;
 };
 
-}  // namespace volume
+}  // namespace horatell::volume

@@ -4,7 +4,7 @@
 
 #include "MixerPorts.h"
 
-namespace volume {
+namespace horatell::volume {
 
 EmulatedMixer::EmulatedMixer(std::unique_ptr<MasterVolumeControl> master)
     : master_(std::move(master)) {}
@@ -56,4 +56,4 @@ bool EmulatedMixer::writePort(std::int16_t port, std::int16_t value) {
     return !(raised || atTop) || master_->switchOn();
 }
 
-}  // namespace volume
+}  // namespace horatell::volume

@@ -6,7 +6,7 @@
 #include "MasterVolumeControl.h"
 #include "PortDevice.h"
 
-namespace volume {
+namespace horatell::volume {
 
 // A Sound-Blaster-style mixer at index port 0x224 and data port 0x225, with the master
 // register 0x22 bound to the system's master volume. The program never touches real
@@ -49,4 +49,4 @@ private:
     std::int16_t selectedRegister_ = 0x00;
 };
 
-}  // namespace volume
+}  // namespace horatell::volume

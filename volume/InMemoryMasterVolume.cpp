@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace volume {
+namespace horatell::volume {
 
 bool InMemoryMasterVolume::setLevels(StereoLevels levels) {
     levels_.left = std::clamp<std::int16_t>(levels.left, 0, StereoLevels::MaxLevel);
@@ -10,4 +10,4 @@ bool InMemoryMasterVolume::setLevels(StereoLevels levels) {
     return true;
 }
 
-}  // namespace volume
+}  // namespace horatell::volume

@@ -2,7 +2,7 @@
 
 #include "MasterVolumeControl.h"
 
-namespace volume {
+namespace horatell::volume {
 
 // The master volume where no system mixer answers: the two levels live in memory only, so
 // the buttons and the head still behave as with a mixer, but the sound does not change.
@@ -20,4 +20,4 @@ private:
     StereoLevels levels_ = StartLevels;
 };
 
-}  // namespace volume
+}  // namespace horatell::volume

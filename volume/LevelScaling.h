@@ -6,7 +6,7 @@
 
 #include "StereoLevels.h"
 
-namespace volume {
+namespace horatell::volume {
 
 // A mixer's raw volume range (for example 0..87 on a sound card, 0..65536 through a sound
 // server) mapped linearly onto the sixteen levels and back. Both ways round to the nearest
@@ -34,4 +34,4 @@ inline long rawFromLevel(std::int16_t level, long min, long max) {
     return min + std::lround(inside * span / StereoLevels::MaxLevel);
 }
 
-}  // namespace volume
+}  // namespace horatell::volume

@@ -5,7 +5,7 @@
 #include "MixerPorts.h"
 #include "Rounding.h"
 
-namespace volume {
+namespace horatell::volume {
 
 MasterVolume::MasterVolume(PortDevice& ports) : ports_(ports) {}
 
@@ -90,4 +90,4 @@ void MasterVolume::placeHead() {
     headX_ = HeadPositions[static_cast<std::size_t>(inScale)];
 }
 
-}  // namespace volume
+}  // namespace horatell::volume

@@ -6,7 +6,7 @@
 
 #include "PortDevice.h"
 
-namespace volume {
+namespace horatell::volume {
 
 // The master-volume buttons and the head on the volume scale. It speaks the mixer-port
 // protocol of a Sound-Blaster-style card to a PortDevice: it reads the master register to
@@ -53,4 +53,4 @@ private:
     std::int16_t headX_ = 0;
 };
 
-}  // namespace volume
+}  // namespace horatell::volume

@@ -4,7 +4,7 @@
 
 #include "StereoLevels.h"
 
-namespace volume {
+namespace horatell::volume {
 
 // The system's master volume as two levels 0..15. Either call may fail (no mixer, or the
 // mixer went away); a failure changes nothing the caller can see.
@@ -19,4 +19,4 @@ public:
     virtual bool switchOn() { return true; }
 };
 
-}  // namespace volume
+}  // namespace horatell::volume

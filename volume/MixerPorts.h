@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace volume {
+namespace horatell::volume {
 
 // Where a Sound-Blaster-style mixer answers: a card at base 0x220 has its mixer's index
 // port at base + 4 and its data port at base + 5.
@@ -15,4 +15,4 @@ inline constexpr std::int16_t DataPort = 0x225;
 inline constexpr std::int16_t MasterRegister = 0x22;
 }  // namespace MixerPorts
 
-}  // namespace volume
+}  // namespace horatell::volume

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace volume {
+namespace horatell::volume {
 
 // Byte-wide I/O ports as the mixer protocol sees them.
 class PortDevice {
@@ -15,4 +15,4 @@ public:
     virtual bool writePort(std::int16_t port, std::int16_t value) = 0;
 };
 
-}  // namespace volume
+}  // namespace horatell::volume

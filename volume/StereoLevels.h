@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace volume {
+namespace horatell::volume {
 
 // The two channel levels of the master volume, 0..15 each.
 struct StereoLevels {
@@ -23,4 +23,4 @@ struct StereoLevels {
     }
 };
 
-}  // namespace volume
+}  // namespace horatell::volume

@@ -4,7 +4,7 @@
 #include "InMemoryMasterVolume.h"
 #include "Logging.h"
 
-namespace volume {
+namespace horatell::volume {
 
 std::unique_ptr<MasterVolumeControl> openSystemMasterVolume(const std::string& card) {
     auto alsa = std::make_unique<AlsaMasterVolume>(card);
@@ -16,4 +16,4 @@ std::unique_ptr<MasterVolumeControl> openSystemMasterVolume(const std::string& c
     return std::make_unique<InMemoryMasterVolume>();
 }
 
-}  // namespace volume
+}  // namespace horatell::volume

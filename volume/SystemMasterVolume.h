@@ -5,11 +5,11 @@
 
 #include "MasterVolumeControl.h"
 
-namespace volume {
+namespace horatell::volume {
 
 // The master volume the program steps: the ALSA mixer of the card when it opens,
 // otherwise levels kept in memory (the buttons and head work, the sound stays as it is).
 // The choice is made once, here.
 std::unique_ptr<MasterVolumeControl> openSystemMasterVolume(const std::string& card = "default");
 
-}  // namespace volume
+}  // namespace horatell::volume

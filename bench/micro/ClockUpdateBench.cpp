@@ -10,6 +10,8 @@
 #include "PictureBox.h"
 #include "TimeOfDay.h"
 
+using namespace horatell;
+
 namespace {
 
 const QString FacePicture = QStringLiteral(HORATELL_SOURCE "/assets/artwork/face.png");

@@ -9,6 +9,8 @@
 #include "PictureBox.h"
 #include "RandomSource.h"
 
+using namespace horatell;
+
 namespace {
 
 using FrameDrawer = void (*)(toolkit::Canvas&, toolkit::RandomSource&);

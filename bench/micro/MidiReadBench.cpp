@@ -8,6 +8,8 @@
 
 #include "MidiFile.h"
 
+using namespace horatell;
+
 namespace {
 
 const std::string SongPath = HORATELL_SOURCE "/assets/songs/Melodi_ett.Mid";

@@ -5,7 +5,7 @@
 #include "RegularFile.h"
 #include "SynthHost.h"
 
-namespace player {
+namespace horatell::player {
 
 FluidSynthEngine::FluidSynthEngine(std::shared_ptr<SynthHost> host) : host_(std::move(host)) {}
 
@@ -52,4 +52,4 @@ double FluidSynthEngine::position() const {
     return song_ != 0 ? host_->position(song_) : 0.0;
 }
 
-}  // namespace player
+}  // namespace horatell::player

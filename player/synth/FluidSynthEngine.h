@@ -5,7 +5,7 @@
 
 #include "MediaEngine.h"
 
-namespace player {
+namespace horatell::player {
 
 class SynthHost;
 
@@ -34,4 +34,4 @@ private:
     double duration_ = 0.0;
 };
 
-}  // namespace player
+}  // namespace horatell::player

@@ -5,7 +5,7 @@
 #include "SoundFontChoice.h"
 #include "SynthHost.h"
 
-namespace player {
+namespace horatell::player {
 
 FluidSynthEngineFactory::FluidSynthEngineFactory(std::string programFolder)
     : FluidSynthEngineFactory(std::move(programFolder), sound::AlsaPcmSink::defaultDevice(),
@@ -30,4 +30,4 @@ std::shared_ptr<MediaEngine> FluidSynthEngineFactory::create() {
     return std::make_shared<FluidSynthEngine>(host_);
 }
 
-}  // namespace player
+}  // namespace horatell::player

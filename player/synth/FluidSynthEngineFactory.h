@@ -7,7 +7,7 @@
 #include "MediaEngine.h"
 #include "PcmSink.h"
 
-namespace player {
+namespace horatell::player {
 
 class SynthHost;
 
@@ -35,4 +35,4 @@ private:
     std::shared_ptr<SynthHost> host_;
 };
 
-}  // namespace player
+}  // namespace horatell::player

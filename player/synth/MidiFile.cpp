@@ -7,10 +7,11 @@
 #include <system_error>
 #include <utility>
 
+#include "MidiControllers.h"
 #include "RegularFile.h"
 #include "TimeValues.h"
 
-namespace player {
+namespace horatell::player {
 
 namespace {
 
@@ -261,7 +262,7 @@ public:
         const int channel = status & 0x0F;
         const std::uint8_t kind = status & 0xF0;
         if (kind == 0x90 && data2 == 0) status = 0x80 | channel;  // note-on of velocity 0
-        if (kind == 0xB0 && data1 == 0) bankMsb_[channel] = data2;
+        if (kind == 0xB0 && data1 == midi::BankSelectMsb) bankMsb_[channel] = data2;
         if (kind == 0xC0) notePreset(songPreset(channel == 9, bankMsb_[channel], data1));
         const bool mergeable = kind == 0xC0 || kind == 0xD0 || kind == 0xE0;
         if (mergeable && lastOfChannel_[channel] && lastFrameOfChannel_[channel] == frame) {
@@ -496,4 +497,4 @@ MidiReading readMidiFileAt(const std::string& path) {
     return readMidiFile(*bytes);
 }
 
-}  // namespace player
+}  // namespace horatell::player

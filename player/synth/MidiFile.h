@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace player {
+namespace horatell::player {
 
 // The frame rate the event times are counted in; the synthesizer renders at this rate.
 inline constexpr int kSongFrameRate = 44100;
@@ -90,4 +90,4 @@ inline constexpr std::uint64_t kMaxSongFrames = std::uint64_t{1} << 40;
 MidiReading readMidiFile(std::span<const std::uint8_t> bytes);
 MidiReading readMidiFileAt(const std::string& path);
 
-}  // namespace player
+}  // namespace horatell::player

@@ -3,26 +3,16 @@
 #include <algorithm>
 #include <deque>
 
-namespace player {
+#include "MidiControllers.h"
+
+namespace horatell::player {
 
 namespace {
 
-constexpr int kBankMsb = 0;
-constexpr int kDataEntryMsb = 6;
-constexpr int kBankLsb = 32;
-constexpr int kDataEntryLsb = 38;
-constexpr int kNonRegisteredLsb = 98;
-constexpr int kNonRegisteredMsb = 99;
-constexpr int kRegisteredLsb = 100;
-constexpr int kRegisteredMsb = 101;
-constexpr int kAllSoundOff = 120;
-constexpr int kResetControllers = 121;
-constexpr int kAllNotesOff = 123;
-
 // The registered parameter that data entry goes to on a channel, if any.
 struct Selection {
-    int registeredMsb = 127;
-    int registeredLsb = 127;
+    int registeredMsb = midi::NoParameter;
+    int registeredLsb = midi::NoParameter;
     bool nonRegistered = false;
 
     int parameter() const {
@@ -33,40 +23,42 @@ struct Selection {
 
 void controlChange(ChannelSetup& channel, Selection& selection, int number, int value) {
     switch (number) {
-        case kRegisteredMsb:
+        case midi::RegisteredMsb:
             selection.registeredMsb = value;
             selection.nonRegistered = false;
             return;
-        case kRegisteredLsb:
+        case midi::RegisteredLsb:
             selection.registeredLsb = value;
             selection.nonRegistered = false;
             return;
-        case kNonRegisteredMsb:
-        case kNonRegisteredLsb:
+        case midi::NonRegisteredMsb:
+        case midi::NonRegisteredLsb:
             selection.nonRegistered = true;
             return;
-        case kDataEntryMsb:
-        case kDataEntryLsb:
+        case midi::DataEntryMsb:
+        case midi::DataEntryLsb:
             if (const int parameter = selection.parameter(); parameter >= 0) {
-                (number == kDataEntryMsb ? channel.parameterMsb : channel.parameterLsb)[parameter] =
+                (number == midi::DataEntryMsb ? channel.parameterMsb
+                                              : channel.parameterLsb)[parameter] =
                     static_cast<std::int16_t>(value);
             }
             return;
-        case 96:
-        case 97:
+        case midi::DataIncrement:
+        case midi::DataDecrement:
             return;  // increment and decrement: rare, and relative to what the synth holds
-        case kAllSoundOff:
-        case kAllNotesOff:
+        case midi::AllSoundOff:
+        case midi::AllNotesOff:
             std::fill(std::begin(channel.heldVelocity), std::end(channel.heldVelocity), 0);
             return;
-        case kResetControllers:
-            for (int reset : {1, 11, 64, 65, 66, 67})
+        case midi::ResetControllers:
+            for (int reset : {midi::Modulation, midi::Expression, midi::Sustain, midi::Portamento,
+                              midi::Sostenuto, midi::SoftPedal})
                 channel.controllers[reset] = ChannelSetup::kUnset;
             channel.pitchBend = ChannelSetup::kUnset;
             channel.pressure = ChannelSetup::kUnset;
             return;
         default:
-            if (number < kAllSoundOff)
+            if (number < midi::AllSoundOff)
                 channel.controllers[number] = static_cast<std::int16_t>(value);
             return;
     }
@@ -105,8 +97,8 @@ SongChase chaseSong(const MidiSong& song, std::uint64_t frame) {
                 break;
             case 0xC0:
                 channel.program = event.data[0];
-                channel.bankMsb = channel.controllers[kBankMsb];
-                channel.bankLsb = channel.controllers[kBankLsb];
+                channel.bankMsb = channel.controllers[midi::BankSelectMsb];
+                channel.bankLsb = channel.controllers[midi::BankSelectLsb];
                 break;
             case 0xD0:
                 channel.pressure = event.data[0];
@@ -128,4 +120,4 @@ SongChase chaseSong(const MidiSong& song, std::uint64_t frame) {
     return chase;
 }
 
-}  // namespace player
+}  // namespace horatell::player

@@ -6,7 +6,7 @@
 
 #include "MidiFile.h"
 
-namespace player {
+namespace horatell::player {
 
 // What a song has set up on one channel by some moment: a song resumed there starts from
 // this, without playing every event before it again.
@@ -44,4 +44,4 @@ inline constexpr std::size_t kChasedSysexKept = 16;
 // Walks the song's events before `frame`.
 SongChase chaseSong(const MidiSong& song, std::uint64_t frame);
 
-}  // namespace player
+}  // namespace horatell::player

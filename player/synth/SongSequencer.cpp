@@ -4,9 +4,10 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "MidiControllers.h"
 #include "SongChase.h"
 
-namespace player {
+namespace horatell::player {
 
 namespace {
 
@@ -71,7 +72,8 @@ void restoreChase(fluid_synth_t* synth, const MidiSong& song, const SongChase& c
         const ChannelSetup& channel = chase.channels[number];
         for (int controller = 0; controller < 128; ++controller) {
             // Bank select goes with the program, below.
-            if (isSet(channel.controllers[controller]) && controller != 0 && controller != 32) {
+            if (isSet(channel.controllers[controller]) && controller != midi::BankSelectMsb &&
+                controller != midi::BankSelectLsb) {
                 fluid_synth_cc(synth, number, controller, channel.controllers[controller]);
             }
         }
@@ -80,26 +82,34 @@ void restoreChase(fluid_synth_t* synth, const MidiSong& song, const SongChase& c
                 !isSet(channel.parameterLsb[parameter])) {
                 continue;
             }
-            fluid_synth_cc(synth, number, 101, 0);
-            fluid_synth_cc(synth, number, 100, parameter);
+            fluid_synth_cc(synth, number, midi::RegisteredMsb, 0);
+            fluid_synth_cc(synth, number, midi::RegisteredLsb, parameter);
             if (isSet(channel.parameterMsb[parameter])) {
-                fluid_synth_cc(synth, number, 6, channel.parameterMsb[parameter]);
+                fluid_synth_cc(synth, number, midi::DataEntryMsb, channel.parameterMsb[parameter]);
             }
             if (isSet(channel.parameterLsb[parameter])) {
-                fluid_synth_cc(synth, number, 38, channel.parameterLsb[parameter]);
+                fluid_synth_cc(synth, number, midi::DataEntryLsb, channel.parameterLsb[parameter]);
             }
-            fluid_synth_cc(synth, number, 101, 127);  // no parameter selected
-            fluid_synth_cc(synth, number, 100, 127);
+            fluid_synth_cc(synth, number, midi::RegisteredMsb, midi::NoParameter);
+            fluid_synth_cc(synth, number, midi::RegisteredLsb, midi::NoParameter);
         }
         if (isSet(channel.program)) {
             // The bank the program was chosen in, then the bank selected since.
-            if (isSet(channel.bankMsb)) fluid_synth_cc(synth, number, 0, channel.bankMsb);
-            if (isSet(channel.bankLsb)) fluid_synth_cc(synth, number, 32, channel.bankLsb);
+            if (isSet(channel.bankMsb)) {
+                fluid_synth_cc(synth, number, midi::BankSelectMsb, channel.bankMsb);
+            }
+            if (isSet(channel.bankLsb)) {
+                fluid_synth_cc(synth, number, midi::BankSelectLsb, channel.bankLsb);
+            }
             fluid_synth_program_change(synth, number, channel.program);
         }
-        if (isSet(channel.controllers[0])) fluid_synth_cc(synth, number, 0, channel.controllers[0]);
-        if (isSet(channel.controllers[32])) {
-            fluid_synth_cc(synth, number, 32, channel.controllers[32]);
+        if (isSet(channel.controllers[midi::BankSelectMsb])) {
+            fluid_synth_cc(synth, number, midi::BankSelectMsb,
+                           channel.controllers[midi::BankSelectMsb]);
+        }
+        if (isSet(channel.controllers[midi::BankSelectLsb])) {
+            fluid_synth_cc(synth, number, midi::BankSelectLsb,
+                           channel.controllers[midi::BankSelectLsb]);
         }
         if (isSet(channel.pitchBend)) fluid_synth_pitch_bend(synth, number, channel.pitchBend);
         if (isSet(channel.pressure)) fluid_synth_channel_pressure(synth, number, channel.pressure);
@@ -207,4 +217,4 @@ void SongSequencer::finishRender(std::uint64_t frames) {
     }
 }
 
-}  // namespace player
+}  // namespace horatell::player

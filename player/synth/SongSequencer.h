@@ -8,7 +8,7 @@
 
 #include "MidiFile.h"
 
-namespace player {
+namespace horatell::player {
 
 // The synth's channels: the song's 16, and past them one for each of the first instruments
 // the song chooses, which holds it selected so that its samples stay loaded.
@@ -45,4 +45,4 @@ private:
     bool rungOut_ = false;
 };
 
-}  // namespace player
+}  // namespace horatell::player

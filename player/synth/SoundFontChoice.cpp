@@ -8,7 +8,7 @@
 #include "Logging.h"
 #include "RegularFile.h"
 
-namespace player {
+namespace horatell::player {
 
 namespace {
 
@@ -68,4 +68,4 @@ std::vector<std::string> soundFontCandidates(const std::string& programFolder,
     return candidates;
 }
 
-}  // namespace player
+}  // namespace horatell::player

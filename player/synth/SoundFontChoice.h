@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace player {
+namespace horatell::player {
 
 // The General MIDI soundfonts of the system, best first: the package's default (a large
 // font) and then a small one.
@@ -15,4 +15,4 @@ std::vector<std::string> systemSoundFonts();
 std::vector<std::string> soundFontCandidates(const std::string& programFolder,
                                              const std::vector<std::string>& systemFonts);
 
-}  // namespace player
+}  // namespace horatell::player

@@ -14,7 +14,7 @@
 #include "SongSequencer.h"
 #include "SoundFontChoice.h"
 
-namespace player {
+namespace horatell::player {
 
 namespace {
 
@@ -333,4 +333,4 @@ void SynthHost::unload(int number) {
     s.songs.erase(number);
 }
 
-}  // namespace player
+}  // namespace horatell::player

@@ -8,7 +8,7 @@
 #include "MidiFile.h"
 #include "PcmSink.h"
 
-namespace player {
+namespace horatell::player {
 
 // The one synthesizer behind every engine object: FluidSynth's settings, the synth with
 // its soundfont (loaded once, since a large font takes a noticeable time to read), the
@@ -62,4 +62,4 @@ private:
     std::unique_ptr<State> state_;
 };
 
-}  // namespace player
+}  // namespace horatell::player

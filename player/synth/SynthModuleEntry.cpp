@@ -3,7 +3,7 @@
 #include "FluidSynthEngineFactory.h"
 #include "SynthModule.h"
 
-extern "C" __attribute__((visibility("default"))) player::MediaEngineFactory*
+extern "C" __attribute__((visibility("default"))) horatell::player::MediaEngineFactory*
 horatellCreateEngineFactory(const char* programFolder) {
-    return new player::FluidSynthEngineFactory(programFolder);
+    return new horatell::player::FluidSynthEngineFactory(programFolder);
 }

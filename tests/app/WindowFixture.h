@@ -24,6 +24,9 @@
 #include "TimeOfDay.h"
 #include "WavePlayer.h"
 
+using namespace horatell;
+using namespace horatell::app;
+
 namespace fixture {
 
 using Log = std::vector<std::string>;

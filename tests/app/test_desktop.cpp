@@ -8,6 +8,9 @@
 
 #include "WindowFixture.h"
 
+using namespace horatell;
+using namespace horatell::app;
+
 using fixture::Log;
 using fixture::Window;
 

@@ -6,6 +6,8 @@
 #include "Playlist.h"
 #include "WindowFixture.h"
 
+using namespace horatell;
+
 using fixture::Window;
 
 namespace {

@@ -3,6 +3,8 @@
 #include "PressFeedback.h"
 #include "WindowFixture.h"
 
+using namespace horatell;
+
 using fixture::Log;
 using fixture::Window;
 

@@ -3,6 +3,9 @@
 #include "RegionalTimeText.h"
 #include "WindowFixture.h"
 
+using namespace horatell;
+using namespace horatell::app;
+
 using fixture::Window;
 
 class TestWindow : public QObject {

@@ -8,6 +8,8 @@
 #include "PictureBox.h"
 #include "TimeOfDay.h"
 
+using namespace horatell;
+
 namespace {
 
 // Passes every call on to the real picture box and counts the lines in each colour.

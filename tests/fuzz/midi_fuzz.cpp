@@ -15,6 +15,8 @@
 #include "SongSequencer.h"
 #include "TimeValues.h"
 
+using namespace horatell;
+
 namespace {
 
 // One synthesizer for the whole run, as in the program: made on the first input.

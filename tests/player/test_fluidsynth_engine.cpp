@@ -21,6 +21,8 @@
 #include "SilentPcmSink.h"
 #include "SoundFontChoice.h"
 
+using namespace horatell;
+
 using Bytes = std::vector<std::uint8_t>;
 Q_DECLARE_METATYPE(Bytes)
 

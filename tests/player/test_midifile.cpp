@@ -20,6 +20,8 @@
 #include "SongSequencer.h"
 #include "TimeValues.h"
 
+using namespace horatell;
+
 namespace {
 
 // A small Standard MIDI File builder: each function returns the bytes of one piece.

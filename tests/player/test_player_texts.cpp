@@ -10,6 +10,8 @@
 #include "RandomSource.h"
 #include "TimeValues.h"
 
+using namespace horatell;
+
 namespace {
 
 // Random numbers from a script, so that a frame's levels are known.

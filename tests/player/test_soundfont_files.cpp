@@ -13,6 +13,8 @@
 
 #include "SoundFontChoice.h"
 
+using namespace horatell;
+
 class TestSoundFontFiles : public QObject {
     Q_OBJECT
 private slots:

@@ -13,6 +13,8 @@
 #include "OddFiles.h"
 #include "SynthModule.h"
 
+using namespace horatell;
+
 namespace {
 
 const char* const kSmallFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";

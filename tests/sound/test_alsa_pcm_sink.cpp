@@ -14,6 +14,8 @@
 
 #include "AlsaPcmSink.h"
 
+using namespace horatell;
+
 namespace {
 
 // What the wrapped calls saw. The linker's wrapping reaches only free functions, so the

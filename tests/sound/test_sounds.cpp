@@ -13,6 +13,8 @@
 #include "TimeOfDay.h"
 #include "WavePlayer.h"
 
+using namespace horatell;
+
 namespace {
 
 using Names = std::vector<std::string>;

@@ -24,6 +24,8 @@
 #include "AlsaWavePlayer.h"
 #include "OddFiles.h"
 
+using namespace horatell;
+
 using Bytes = std::vector<std::uint8_t>;
 Q_DECLARE_METATYPE(Bytes)
 

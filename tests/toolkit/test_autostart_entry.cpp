@@ -11,6 +11,8 @@
 
 #include "AutostartEntry.h"
 
+using namespace horatell;
+
 using toolkit::AutostartEntry;
 
 namespace {

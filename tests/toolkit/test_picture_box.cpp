@@ -9,6 +9,8 @@
 #include "PictureBox.h"
 #include "ReadoutLabel.h"
 
+using namespace horatell;
+
 namespace {
 
 // 6x4: an opaque red left half, a half-transparent blue right half.

@@ -10,6 +10,8 @@
 #include "OddFiles.h"
 #include "RegularFile.h"
 
+using namespace horatell;
+
 class TestRegularFile : public QObject {
     Q_OBJECT
 private:

@@ -17,6 +17,8 @@
 #include "SingleInstance.h"
 #include "TerminationSignals.h"
 
+using namespace horatell;
+
 using toolkit::SingleInstance;
 
 namespace {

@@ -12,6 +12,8 @@
 #include "MasterVolume.h"
 #include "SystemMasterVolume.h"
 
+using namespace horatell;
+
 using volume::AlsaMasterVolume;
 using volume::StereoLevels;
 

@@ -11,6 +11,8 @@
 #include "MasterVolume.h"
 #include "SystemMasterVolume.h"
 
+using namespace horatell;
+
 using volume::EmulatedMixer;
 using volume::StereoLevels;
 

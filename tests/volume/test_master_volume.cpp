@@ -8,6 +8,8 @@
 
 #include "MasterVolume.h"
 
+using namespace horatell;
+
 using volume::MasterVolume;
 
 namespace {
