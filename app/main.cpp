@@ -2,6 +2,7 @@
 
 #include "AlsaWavePlayer.h"
 #include "ClockWindow.h"
+#include "CommandLine.h"
 #include "EmulatedMixer.h"
 #include "QtEventPump.h"
 #include "SingleInstance.h"
@@ -11,6 +12,11 @@
 #include "TerminationSignals.h"
 
 int main(int argc, char* argv[]) {
+    // --help, --version and mistakes are answered before anything needs a display or
+    // knocks on the running clock.
+    if (const std::optional<int> status = answerCommandLine(argc, argv)) {
+        return *status;
+    }
     // On X11 each repaint through a shared-memory image waits for the server's completion
     // event, which wakes the program twice more every second. The clock repaints a few
     // small areas a second, which the plain image path sends as cheaply. A user's own
