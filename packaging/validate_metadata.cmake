@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Horatell developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs the freedesktop and AppStream validators on the menu entry and the metadata, and
 # checks that the metadata, the Debian changelog and the manual page name the project's
 # version.

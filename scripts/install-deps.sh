@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Horatell developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs the Debian packages Horatell needs to build, run and be tested.
 # Usage: install-deps.sh [run|test]   (test adds the tools of the headless tests)
 set -euo pipefail

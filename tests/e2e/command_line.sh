@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Horatell developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The command line of the real program with no display at all (no DISPLAY, no Wayland, no
 # QT_QPA_PLATFORM): --help and --version answer and end with status 0, a mistake prints a
 # usage on the error stream and ends with 2, and none of them meets the running clock.

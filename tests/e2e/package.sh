@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Horatell developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The Debian package: made by CPack from this build, clean under lintian (no error, no
 # warning), installed with apt-get, the installed launcher answers --version and starts
 # the clock under Xvfb, a song reaches the sound server, and removing the package takes
