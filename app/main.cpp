@@ -1,7 +1,12 @@
+// SPDX-FileCopyrightText: 2026 Horatell developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include <QApplication>
 
 #include "AlsaWavePlayer.h"
 #include "ClockWindow.h"
+#include "CommandLine.h"
 #include "EmulatedMixer.h"
 #include "SingleInstance.h"
 #include "SynthModule.h"
@@ -13,6 +18,11 @@ using namespace horatell;
 using namespace horatell::app;
 
 int main(int argc, char* argv[]) {
+    // --help, --version and mistakes are answered before anything needs a display or
+    // knocks on the running clock.
+    if (const std::optional<int> status = answerCommandLine(argc, argv)) {
+        return *status;
+    }
     // On X11 each repaint through a shared-memory image waits for the server's completion
     // event, which wakes the program twice more every second. The clock repaints a few
     // small areas a second, which the plain image path sends as cheaply. A user's own

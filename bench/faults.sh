@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Horatell developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The fault table: the real program under Xvfb, one fresh run a row, against missing,
 # empty and foreign files, no soundfont, no sound device, no mixer, jumps of the time of
 # day and a storm of clicks. Every row must leave the program running and ticking, its

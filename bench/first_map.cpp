@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Horatell developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Times a program from its start to the mapping of its first top-level window.
 //   first_map [-t SECONDS] [-o REPORT] [NAME=VALUE...] PROGRAM [ARG...]
 // Watches the root window of $DISPLAY for MapNotify, then starts PROGRAM with the

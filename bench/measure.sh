@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Horatell developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Measuring helpers for bench/run.sh (sourced after tests/e2e/lib.sh).
 
 CLOCK_TICKS=$(getconf CLK_TCK)

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Horatell developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Measures the program in Release mode against peer programs in the same run and prints
 # one table of medians. Every program with a window runs on an Xvfb of its own, so the X
 # server's work for it can be counted with it; sound goes to a private PulseAudio server.

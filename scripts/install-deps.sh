@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Horatell developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs the Debian packages Horatell needs to build, run and be tested.
 # Usage: install-deps.sh [run|test]   (test adds the tools of the headless tests)
 set -euo pipefail
@@ -17,6 +22,7 @@ test_tools=(
     python3-mido  # an independent reading of MIDI durations for the player tests
     timgm6mb-soundfont clang libclang-rt-14-dev
     desktop-file-utils appstream  # validators of the menu entry and metadata
+    lintian reuse  # the Debian package's checks and every file's licence (REUSE)
     # A session bus of each test's own; the launcher is there as on a desktop, so the
     # tests meet what a desktop's session meets. AT-SPI reads the widgets as a screen
     # reader does.

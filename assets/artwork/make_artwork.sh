@@ -1,4 +1,9 @@
 #!/bin/sh
+
+# SPDX-FileCopyrightText: 2026 Horatell developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Rebuilds the clock window's pictures in this folder from the drawing code in src/.
 # Needs g++, pkg-config and the Qt 6 Gui development files.
 set -eu

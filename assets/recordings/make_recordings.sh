@@ -1,4 +1,9 @@
 #!/bin/bash
+
+# SPDX-FileCopyrightText: 2026 Horatell developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds Horatell's sound recordings into this folder:
 #   blip.QVE        short click
 #   CHIMES.MID      two-second bell strike (a wave file, whatever the name says)

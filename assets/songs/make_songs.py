@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 Horatell developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Writes the seven songs of the clock's music player as Standard MIDI Files.
 
 Every note is written out below as a table of melody and chords; the script

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Horatell developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One clock update on the face as the window has it: the erase and draw passes of the
 // hands on a PictureBox holding the face picture, then (in the second figure) the repaint
 // of what they changed.

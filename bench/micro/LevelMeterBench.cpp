@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Horatell developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One frame of each level meter on its PictureBox, drawn and repainted, as one tick of
 // the meter's 25 ms timer does.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Horatell developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reading the first song's MIDI file into the sequencer's event list: from bytes in
 // memory, and from the file on disk as the player does when a song starts.
 #include <benchmark/benchmark.h>

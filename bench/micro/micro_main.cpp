@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Horatell developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Micro-benchmarks of the program's hot paths: the once-a-second clock update, one frame
 // of each level meter, and reading a song's MIDI file. Widgets need an application; the
 // offscreen platform keeps the figures free of any display server.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Horatell developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The smallest honest Qt 6 widget clock: a dial and three hands, repainted whole once a
 // second by a one-second QTimer. The bench measures the program against it.
 #include <QApplication>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Horatell developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Stand-ins for what lies outside the program (the time of day, the sound device, the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Horatell developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Checks the window's pictures in assets/artwork against what the window relies on:
 // their sizes, the pixel-exact music panel parts, a face that stays black wherever a
 // hand can be drawn and erased, and an icon in the classic sixteen colours.

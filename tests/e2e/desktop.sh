@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Horatell developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The clock on a desktop, under a small window manager: a drag on the face moves the
 # window, a click on the face changes nothing, the buttons still act, a right click opens
 # the menu, a screen reader (through AT-SPI) finds named buttons and presses them, and

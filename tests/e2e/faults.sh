@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Horatell developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The real program with odd files in place of its own, heard through a private sound
 # server: a named pipe as a song and as a recording is passed over at once, and a chime
 # one hour long plays its first 5 seconds only. Meanwhile the readout keeps changing and

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Horatell developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The real window on a screen scaled by two (QT_SCALE_FACTOR=2): twice the size, centred
 # and borderless, the pixel art grown by whole pixels at the same places as on a plain
 # screen, the hands' tips at twice their positions, the text drawn at the finer

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Horatell developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Helpers for driving the real program under Xvfb. Source this file; every process it
 # starts is stopped by its id in cleanup_all (installed as an EXIT trap by e2e_init).
 

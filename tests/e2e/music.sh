@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Horatell developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The real program plays music: the music button brings a song into the recording of
 # the sound server within a short time, the caption names it, the panel shows its title,
 # its length, the elapsed time and the slider knob moving and the play triangle whole,

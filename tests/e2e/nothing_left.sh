@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Horatell developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The suite's last step: nothing it started may still run. Every process an end-to-end
 # test starts carries HORATELL_E2E_SUITE (this build's folder) in its environment, so
 # programs of the same names that belong to the user or to another build are left out.

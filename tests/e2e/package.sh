@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
-# The Debian package: made by CPack from this build, installed with apt-get, the
-# installed launcher starts the clock under Xvfb and a song reaches the sound server,
-# and removing the package takes every file away again.
+
+# SPDX-FileCopyrightText: 2026 Horatell developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+# The Debian package: made by CPack from this build, clean under lintian (no error, no
+# warning), installed with apt-get, the installed launcher answers --version and starts
+# the clock under Xvfb, a song reaches the sound server, and removing the package takes
+# every file away again. Without root only the package and lintian's checks run.
 # Usage: package.sh BINARY ENVELOPE [horatell_VERSION_ARCH.deb]
 # Without a package file it runs CPack in the build folder that holds BINARY.
 set -uo pipefail
@@ -12,15 +18,6 @@ binary=$1
 ENVELOPE=$2
 deb=${3:-}
 assets=$(cd "$here/../../assets" && pwd)
-
-if [ "$(id -u)" -ne 0 ] || ! command -v apt-get >/dev/null; then
-    echo "SKIP: installing the package needs root and apt-get"
-    exit 0
-fi
-if dpkg-query -W -f='${Status}' horatell 2>/dev/null | grep -q "install ok installed"; then
-    echo "SKIP: horatell is already installed here; the test leaves that installation alone"
-    exit 0
-fi
 
 installed_by_test=
 remove_package() {
@@ -39,6 +36,11 @@ e2e_init
 trap package_cleanup EXIT
 # apt's download sandbox reads the package as an unprivileged user.
 chmod 755 "$E2E_DIR"
+if ! command -v lintian >/dev/null; then
+    fail "lintian is not installed (scripts/install-deps.sh test)"
+    e2e_finish
+    exit 1
+fi
 
 if [ -z "$deb" ]; then
     build_dir=$(dirname "$(dirname "$binary")")
@@ -58,6 +60,21 @@ fi
 deb=$(readlink -f "$deb")
 [ -f "$deb" ] || { fail "no package file"; e2e_finish; exit 1; }
 
+# What a distribution asks of a package: lintian finds no error and no warning. Its
+# informational tags are shown for the record.
+lintian --display-info --fail-on error,warning "$deb" >"$E2E_DIR/lintian.log" 2>&1
+lintian_status=$?
+sed 's/^/    lintian: /' "$E2E_DIR/lintian.log"
+if [ "$lintian_status" -eq 0 ] && ! grep -q '^[EW]: ' "$E2E_DIR/lintian.log"; then
+    pass "lintian: no error, no warning"
+else
+    fail "lintian: status $lintian_status"
+fi
+# No maintainer script: nothing needs doing at installation or removal (ldconfig never
+# reads the program's private folder).
+scripts=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E 'preinst|postinst|prerm|postrm')
+[ -z "$scripts" ] && pass "no maintainer scripts" || fail "maintainer scripts: $scripts"
+
 # The name, version and computed dependencies.
 version=$(dpkg-deb -f "$deb" Version)
 arch=$(dpkg-deb -f "$deb" Architecture)
@@ -73,6 +90,16 @@ recommends=$(dpkg-deb -f "$deb" Recommends)
 [[ $recommends == *"fluid-soundfont-gm | timgm6mb-soundfont"* ]] && pass "recommends a soundfont" ||
     fail "Recommends: $recommends"
 
+if [ "$(id -u)" -ne 0 ] || ! command -v apt-get >/dev/null; then
+    echo "SKIP: installing the package needs root and apt-get"
+    e2e_finish
+    exit
+fi
+if dpkg-query -W -f='${Status}' horatell 2>/dev/null | grep -q "install ok installed"; then
+    echo "SKIP: horatell is already installed here; the test leaves that installation alone"
+    e2e_finish
+    exit
+fi
 if ! DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
     -o DPkg::Lock::Timeout=120 "$deb" >"$E2E_DIR/install.log" 2>&1; then
     cat "$E2E_DIR/install.log"
@@ -101,6 +128,16 @@ for file in /usr/share/applications/io.github.horatell.Horatell.desktop \
     [ -f "$file" ] && pass "$file" || fail "$file is missing"
 done
 dpkg -L horatell >"$E2E_DIR/files.txt"
+# The manual page, the licence and the changelog where Debian keeps them.
+for file in /usr/share/man/man1/horatell.1.gz /usr/share/doc/horatell/copyright \
+    /usr/share/doc/horatell/changelog.gz; do
+    [ -f "$file" ] && pass "$file" || fail "$file is missing"
+done
+# Through the launcher, without a display: the version of the package.
+answer=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 /usr/bin/horatell --version)
+status=$?
+[ "$status" = 0 ] && [ "$(head -n 1 <<<"$answer")" = "horatell $version" ] &&
+    pass "horatell --version: horatell $version" || fail "horatell --version: status $status, $answer"
 
 # The installed clock: its window with the hands, and a song in the recording.
 start_private_pulse "$E2E_DIR/pulse" || { fail "no private PulseAudio server"; e2e_finish; exit 1; }

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Horatell developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # A private PulseAudio server for tests: a null sink behind a socket in a folder of the
 # test's own, so nothing reaches (or depends on) a desktop's sound server.
 # Source this file, then:

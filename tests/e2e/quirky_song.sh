@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Horatell developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The real program plays a song with the quirks files in the wild have: in a copy of the
 # program folder, the first song is replaced by a C-major scale with running status across
 # meta events, a stray active-sensing byte, a header longer than 6 bytes and a chunk of an

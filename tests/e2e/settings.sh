@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Horatell developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The menu's settings, heard: with the chimes and the speaking clock switched off the
 # quarter passes in silence and the flag says nothing; with quiet nights on, 23:00
 # passes in silence and 07:00 strikes once. The settings are read from the file the

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Horatell developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # One clock per user: a second start brings the running clock forward and ends at once
 # with status 0, the quarter strikes once, not twice, a clock killed with SIGKILL does
 # not keep the next one from starting, and another user gets a clock of their own.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Horatell developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reads a recording (raw 16-bit little-endian mono at 44100 Hz, as parec writes it)
 // and prints where sounds begin: one line "onset START_S END_S PEAK_DB" for each rise
 // from silence, times from the recording's start and back from its end, then a line

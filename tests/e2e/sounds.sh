@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Horatell developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The real program heard: the quarter-hour chime strikes four times at a quarter to the
 # hour, one strike after another and nothing before, while the screen shows the quarter's
 # second on the hands and the readout; a pointer over the flag says the time aloud in

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Horatell developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The real program steps the system's master volume: while a song plays, the plus
 # picture raises the sound server's sink volume by one level and minus brings it back.
 # On a muted sink minus keeps the sound off and plus turns it on, at 100 % too.

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Horatell developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The real program on a Wayland desktop, natively: under a headless compositor of the
 # test's own it maps one 364 x 356 toplevel titled "Horatell" without a word on its
 # output, a second start ends at once, and SIGTERM ends it cleanly.

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Horatell developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The real clock window under Xvfb: borderless, centred, out of the task bar, hands at
 # the right pixels after the first tick, the readout inside its brass frame, and the exit
 # button ends the program; then, under a window manager, its close request does too.

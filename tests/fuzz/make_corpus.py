@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 Horatell developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Writes the hand-made part of the fuzz seed corpus: tiny MIDI files, valid ones and ones
 broken in one place. The found-* files beside them are inputs the fuzzer reached new code
 with, kept as seeds (a coverage merge of its grown corpus over these files)."""

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Horatell developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // libFuzzer entry point for the whole path of a song: bytes, the MIDI reader, the event
 // list, and the sequencer handing the events to a FluidSynth synthesizer (with the small
 // General MIDI soundfont where it is installed) while rendering, from the beginning and

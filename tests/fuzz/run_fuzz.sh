@@ -1,4 +1,9 @@
 #!/bin/sh
+
+# SPDX-FileCopyrightText: 2026 Horatell developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the song fuzz target (the MIDI reader, the event list and the sequencer feeding a
 # FluidSynth synthesizer) with clang (libFuzzer, AddressSanitizer, UBSan) and runs it over a
 # scratch copy of the seed corpus.

@@ -1,4 +1,9 @@
 #!/usr/bin/python3
+
+# SPDX-FileCopyrightText: 2026 Horatell developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Prints the length in seconds that mido computes for each MIDI file given, one line each:
 "SECONDS" or "unreadable" (mido refuses the file or cannot time it). An independent
 reading of the tempo map for the player's tests."""

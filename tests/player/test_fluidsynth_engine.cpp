@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Horatell developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The FluidSynth engine with the real synthesizer and the small General MIDI soundfont,
 // on songs the test writes. A stand-in for the sound device paces the frames in real
 // time and records how loud each block was.

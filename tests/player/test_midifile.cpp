@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Horatell developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The MIDI reader and what it makes of files in the wild, each file then played through
 // the real engine (FluidSynth with the small General MIDI soundfont) into an output that
 // keeps no time: what the reader accepts must sound, what it refuses must fail to load.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Horatell developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The soundfont search passes over what is not a regular file, without waiting: a named
 // pipe or a folder with a soundfont's name beside the program is not a soundfont.
 #include <fcntl.h>

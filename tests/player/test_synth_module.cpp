@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Horatell developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program's engines come from the synthesizer module, opened at the first song: the
 // real module plays a song made here, and a missing, odd or broken module refuses songs
 // without hanging or crashing the clock.

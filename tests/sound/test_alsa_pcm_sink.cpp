@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Horatell developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real ALSA output opening a device: it never waits for a device another program
 // holds, and once open it writes in blocking mode. The link wraps snd_pcm_open and
 // snd_pcm_nonblock (see tests/CMakeLists.txt) to stand in for a busy card, which these

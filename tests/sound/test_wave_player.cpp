@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Horatell developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The wave player against real libsndfile decoding: wave files of several sample formats
 // under the program's odd names, broken files, the committed recordings, and the real
 // ALSA output on a machine without a sound device.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Horatell developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The autostart entry as a GLib-based desktop reads it: the program lies in a folder with
 // an awkward name, the entry is written, `gio launch` starts it, and the right program
 // must run. A path no entry can carry is refused with a warning.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Horatell developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A picture box shows its background and picture, with a drawing above them: what it paints
 // is what surface() says, with or without a drawing, and clear() or a new background colour
 // takes the drawing away and leaves the picture. Once a second only what changed is

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Horatell developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The non-blocking regular-file check every file the program opens goes through: a
 // named pipe nobody writes to, a folder, a socket or a device is refused at once, like
 // a missing file; a regular file is read from the descriptor that was checked.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Horatell developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One clock per user: the lock and the local socket in the runtime folder, a copy killed
 // without cleaning up, and the signals that end the program cleanly.
 

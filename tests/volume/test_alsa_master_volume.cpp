@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Horatell developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The master volume on a real sound server: a private PulseAudio with a null sink, started
 // by this test through tests/e2e/private-pulse.sh and reached through ALSA's "default"
 // mixer, exactly as the program reaches a desktop's server. Skipped where PulseAudio is

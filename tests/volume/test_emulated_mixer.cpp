@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Horatell developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The emulated Sound-Blaster-style mixer, the scaling between levels and a mixer's raw
 // range, and the in-memory master volume used where no system mixer answers.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Horatell developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The mixer-port protocol of the volume buttons, against a stand-in port device that plays
 // one master register and records every port call.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Horatell developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The three buttons on the right of the window. Each button shows the middle of its
 // picture (34 x 24 of 40 x 28), so the key bodies fill just that middle.
 

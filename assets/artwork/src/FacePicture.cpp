@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Horatell developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The clock face: a night-time desk clock, an oval head on a plinth, standing on a desk.
 // The dial's inside stays pure black: the window draws the hands there and erases them
 // by drawing them again in black.

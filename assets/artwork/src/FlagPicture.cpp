@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Horatell developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A small Swedish flag: blue with a yellow cross, proportions 5:2:9 by 4:2:4.
 
 #include <QPainter>

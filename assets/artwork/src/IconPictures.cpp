@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Horatell developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window icon in three forms: 32 pixels in the sixteen classic colours, 256 pixels
 // smooth, and SVG for the desktop menu. All show the face's clock: an oval head with a
 // brass bezel and night-blue ring on a plinth with a digital window, at ten past ten.
