@@ -6,6 +6,7 @@
 
 #include "AlsaWavePlayer.h"
 #include "ClockWindow.h"
+#include "DeadlineMasterVolume.h"
 #include "CommandLine.h"
 #include "EmulatedMixer.h"
 #include "SingleInstance.h"
@@ -48,7 +49,12 @@ int main(int argc, char* argv[]) {
     auto wavePlayer = std::make_shared<sound::AlsaWavePlayer>();
     // The synthesizer is loaded with the first song: a clock nobody plays music on stays small.
     player::SynthModuleEngineFactory engines(folder, HORATELL_SYNTH_MODULE_NAME);
-    volume::EmulatedMixer mixer([] { return volume::openSystemMasterVolume(); });
+    // The mixer goes through the sound server: it is asked on a thread of its own, and a
+    // server that does not answer within 100 ms counts as no mixer for that call.
+    volume::EmulatedMixer mixer([] {
+        return std::make_unique<volume::DeadlineMasterVolume>(
+            [] { return volume::openSystemMasterVolume(); }, std::chrono::milliseconds(100));
+    });
 
     ClockWindow window({timeOfDay, wavePlayer, engines, mixer, folder});
     QObject::connect(&instance, &toolkit::SingleInstance::anotherStartRequested, &window,

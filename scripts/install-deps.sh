@@ -18,6 +18,7 @@ build_and_run=(
 test_tools=(
     xvfb xauth xdotool x11-utils faketime imagemagick
     openbox wmctrl  # a window manager to send a close request (e2e window test)
+    python3-xlib  # a client that pings the window as a desktop does
     pulseaudio pulseaudio-utils sox
     python3-mido  # an independent reading of MIDI durations for the player tests
     timgm6mb-soundfont clang libclang-rt-14-dev

@@ -22,8 +22,10 @@ namespace {
 // to ride over a busy moment of the machine.
 constexpr unsigned int kLatencyMicroseconds = 80000;
 // A write waits for room in slices; a device that takes nothing for this long has failed.
+// A sound server may hold a stream for a second or two before it plays (a sink nobody
+// listens to does), so the limit is well above that.
 constexpr int kWaitSliceMs = 50;
-constexpr int kStallMs = 1000;
+constexpr int kStallMs = 4000;
 
 void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 
+#include "BoundedWait.h"
 #include "Logging.h"
 
 namespace horatell::sound {
@@ -123,7 +124,7 @@ bool SoundQueue::stop(std::chrono::milliseconds patience) {
     shared_->quit = true;
     shared_->changed.notify_all();
     const bool ended =
-        shared_->changed.wait_for(guard, patience, [this] { return shared_->ended; });
+        toolkit::waitAtMost(shared_->changed, guard, patience, [this] { return shared_->ended; });
     guard.unlock();
     if (ended) {
         worker_.join();

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <thread>
 
+#include "BoundedWait.h"
 #include "Logging.h"
 #include "SilentPcmSink.h"
 #include "SongSequencer.h"
@@ -219,7 +220,8 @@ SynthHost::~SynthHost() {
     }
     // A render thread held by a sound server that stopped answering is left behind with
     // the synthesizer it uses; the program is ending.
-    if (s.ended.wait_for(lock, std::chrono::milliseconds(100), [&s] { return s.finished; })) {
+    if (toolkit::waitAtMost(s.ended, lock, std::chrono::milliseconds(100),
+                            [&s] { return s.finished; })) {
         lock.unlock();
         s.renderer.join();
     } else {
