@@ -6,15 +6,28 @@
 
 #include <QString>
 
+#include "ChimeRules.h"
+
 namespace horatell::app {
 
-// What the user can change in the clock's menu. The defaults are the clock as it comes:
-// chimes on at every hour, the time said over the flag, always on top only if asked.
+// Who says the time: the clock's own recordings, or the desktop's speech.
+enum class Voice { Recordings, Desktop };
+
+// What the user can change in the clock's menu and preferences. The defaults are the
+// clock as it comes: chimes striking at every quarter, the time said over the flag by the
+// recordings at full loudness, always on top only if asked.
 struct ClockSettings {
     bool chimes = true;
     bool speakTheTime = true;
-    bool quietAtNight = false;  // no chimes from 22:00 to 07:00
+    bool quietAtNight = false;  // nothing at the quarters within the quiet hours
     bool keepAbove = false;
+    sound::QuarterAction quarters = sound::QuarterAction::Strike;
+    // From, until and weekends; on only with quietAtNight.
+    sound::QuietHours quietHours;
+    Voice voice = Voice::Recordings;
+    int clockVolume = 100;  // percent of full scale, for the clock's own sounds
+
+    friend bool operator==(const ClockSettings&, const ClockSettings&) = default;
 };
 
 // The settings in the user's configuration folder, ~/.config/horatell/Horatell.conf

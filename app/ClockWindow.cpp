@@ -16,6 +16,7 @@
 #include "Accessibility.h"
 #include "FontMapping.h"
 #include "MusicPanel.h"
+#include "PreferencesDialog.h"
 #include "ProgramFolder.h"
 #include "WindowDragger.h"
 #include "WindowHints.h"
@@ -121,14 +122,14 @@ void ClockWindow::describeControls() {
         const char* key;  // named in the tooltip; empty when it has none
     };
     const Description acting[] = {
-        {ui_->musicButton, "Play the next song", "M"},
-        {ui_->stopMusicButton, "Stop the music and close the player", "X"},
-        {ui_->exitButton, "Quit Horatell", "Esc"},
-        {ui_->speakingClockFlag, "Say the time", "S"},
-        {ui_->restartSongButton, "Play the song again from the start", "R"},
-        {ui_->stopSongButton, "Stop the song", "."},
-        {ui_->volumeDownButton, "Volume down", "\u2212"},
-        {ui_->volumeUpButton, "Volume up", "+"},
+        {ui_->musicButton, QT_TR_NOOP("Play the next song"), "M"},
+        {ui_->stopMusicButton, QT_TR_NOOP("Stop the music and close the player"), "X"},
+        {ui_->exitButton, QT_TR_NOOP("Quit Horatell"), "Esc"},
+        {ui_->speakingClockFlag, QT_TR_NOOP("Say the time"), "S"},
+        {ui_->restartSongButton, QT_TR_NOOP("Play the song again from the start"), "R"},
+        {ui_->stopSongButton, QT_TR_NOOP("Stop the song"), "."},
+        {ui_->volumeDownButton, QT_TR_NOOP("Volume down"), "\u2212"},
+        {ui_->volumeUpButton, QT_TR_NOOP("Volume up"), "+"},
     };
     QWidget* previous = nullptr;
     for (const Description& description : acting) {
@@ -147,11 +148,15 @@ void ClockWindow::describeControls() {
         previous = description.control;
     }
     const std::pair<QWidget*, const char*> pictures[] = {
-        {ui_->clockFace, "Clock face"},        {ui_->musicPanel, "Music player"},
-        {ui_->singleBarMeter, "Level meter"},  {ui_->multiBarMeter, "Level meter"},
-        {ui_->progressTrack, "Song progress"}, {ui_->progressKnob, "Progress knob"},
-        {ui_->volumeScale, "Volume scale"},    {ui_->volumeHead, "Volume level"},
-        {ui_->digitalReadout, "Time"},
+        {ui_->clockFace, QT_TR_NOOP("Clock face")},
+        {ui_->musicPanel, QT_TR_NOOP("Music player")},
+        {ui_->singleBarMeter, QT_TR_NOOP("Level meter")},
+        {ui_->multiBarMeter, QT_TR_NOOP("Level meter")},
+        {ui_->progressTrack, QT_TR_NOOP("Song progress")},
+        {ui_->progressKnob, QT_TR_NOOP("Progress knob")},
+        {ui_->volumeScale, QT_TR_NOOP("Volume scale")},
+        {ui_->volumeHead, QT_TR_NOOP("Volume level")},
+        {ui_->digitalReadout, QT_TR_NOOP("Time")},
     };
     for (const auto& [picture, name] : pictures) {
         picture->setAccessibleName(tr(name));
@@ -197,26 +202,78 @@ QAction* ClockWindow::addMenuToggle(const char* name, const QString& text, bool 
 void ClockWindow::buildMenu() {
     menu_ = new QMenu(this);
     menu_->setObjectName(QStringLiteral("clockMenu"));
-    addMenuToggle("chimesAction", tr("Chimes"), settings_.chimes, &ClockWindow::setChimes);
-    addMenuToggle("speakTheTimeAction", tr("Speak the time over the flag"), settings_.speakTheTime,
-                  &ClockWindow::setSpeakTheTime);
-    addMenuToggle("quietAtNightAction", tr("Quiet at night, 22:00\u201307:00"),
-                  settings_.quietAtNight, &ClockWindow::setQuietAtNight);
-    addMenuToggle("keepAboveAction", tr("Keep above other windows"), settings_.keepAbove,
-                  &ClockWindow::setKeepAbove);
+    chimesAction_ =
+        addMenuToggle("chimesAction", tr("Chimes"), settings_.chimes, &ClockWindow::setChimes);
+    speakTheTimeAction_ = addMenuToggle("speakTheTimeAction", tr("Speak the time over the flag"),
+                                        settings_.speakTheTime, &ClockWindow::setSpeakTheTime);
+    // Named with the user's hours in showSettings().
+    quietAtNightAction_ = addMenuToggle("quietAtNightAction", QString(), settings_.quietAtNight,
+                                        &ClockWindow::setQuietAtNight);
+    keepAboveAction_ = addMenuToggle("keepAboveAction", tr("Keep above other windows"),
+                                     settings_.keepAbove, &ClockWindow::setKeepAbove);
     startWithSessionAction_ =
         addMenuToggle("startWithSessionAction", tr("Start with the desktop session"),
                       autostart_.exists(), &ClockWindow::setStartWithSession);
+    QAction* preferences =
+        menu_->addAction(tr("Preferences\u2026"), this, &ClockWindow::openPreferences);
+    preferences->setObjectName(QStringLiteral("preferencesAction"));
     menu_->addSeparator();
     QAction* quit = menu_->addAction(tr("Quit"), this, &ClockWindow::exitProgram);
     quit->setObjectName(QStringLiteral("quitAction"));
     connect(menu_, &QMenu::aboutToShow, this, &ClockWindow::refreshMenu);
+    showSettings();
 }
 
 void ClockWindow::refreshMenu() {
     // The autostart entry may have been added or removed outside the program.
-    const QSignalBlocker quiet(startWithSessionAction_);
-    startWithSessionAction_->setChecked(autostart_.exists());
+    showSettings();
+}
+
+// The menu's toggles and the preferences, if open, show the settings as they are.
+void ClockWindow::showSettings() {
+    const std::pair<QAction*, bool> toggles[] = {
+        {chimesAction_, settings_.chimes},
+        {speakTheTimeAction_, settings_.speakTheTime},
+        {quietAtNightAction_, settings_.quietAtNight},
+        {keepAboveAction_, settings_.keepAbove},
+        {startWithSessionAction_, autostart_.exists()},
+    };
+    for (const auto& [action, checked] : toggles) {
+        const QSignalBlocker quiet(action);
+        action->setChecked(checked);
+    }
+    const auto hhmm = [](toolkit::ClockTime time) {
+        return QStringLiteral("%1:%2")
+            .arg(time.hour, 2, 10, QLatin1Char('0'))
+            .arg(time.minute, 2, 10, QLatin1Char('0'));
+    };
+    quietAtNightAction_->setText(
+        tr("Quiet at night, %1\u2013%2")
+            .arg(hhmm(settings_.quietHours.from), hhmm(settings_.quietHours.until)));
+    if (preferences_) {
+        preferences_->showValues(settings_, autostart_.exists());
+    }
+}
+
+void ClockWindow::openPreferences() {
+    if (!preferences_) {
+        preferences_ = new PreferencesDialog(this);
+        connect(preferences_, &PreferencesDialog::settingsChanged, this,
+                &ClockWindow::changeSettings);
+        connect(preferences_, &PreferencesDialog::startWithSessionChanged, this,
+                &ClockWindow::setStartWithSession);
+    }
+    preferences_->showValues(settings_, autostart_.exists());
+    preferences_->show();
+    preferences_->raise();
+    preferences_->activateWindow();
+}
+
+void ClockWindow::changeSettings(const ClockSettings& settings) {
+    settings_ = settings;
+    applySettings();
+    saveSettings();
+    showSettings();
 }
 
 void ClockWindow::contextMenuEvent(QContextMenuEvent* event) {
@@ -232,8 +289,21 @@ void ClockWindow::openMenuAtFocus() {
 
 void ClockWindow::applySettings() {
     sounds_.setChimesEnabled(settings_.chimes);
+    sounds_.setQuarterAction(settings_.quarters);
     sounds_.setSpeechEnabled(settings_.speakTheTime);
+    sounds_.setDesktopVoice(settings_.voice == Voice::Desktop);
     sounds_.setQuietAtNight(settings_.quietAtNight);
+    sounds_.setQuietHours(settings_.quietHours);
+    services_.wavePlayer->setGain(static_cast<float>(settings_.clockVolume) / 100.0f);
+    // On a shown window the window system changes the stacking in place; changing the
+    // widget's flags would hide the window and make it anew.
+    if (QWindow* window = windowHandle()) {
+        if (window->flags().testFlag(Qt::WindowStaysOnTopHint) != settings_.keepAbove) {
+            window->setFlag(Qt::WindowStaysOnTopHint, settings_.keepAbove);
+        }
+    } else {
+        setWindowFlag(Qt::WindowStaysOnTopHint, settings_.keepAbove);
+    }
 }
 
 void ClockWindow::saveSettings() {
@@ -241,40 +311,33 @@ void ClockWindow::saveSettings() {
 }
 
 void ClockWindow::setChimes(bool on) {
-    settings_.chimes = on;
-    applySettings();
-    saveSettings();
+    ClockSettings changed = settings_;
+    changed.chimes = on;
+    changeSettings(changed);
 }
 
 void ClockWindow::setSpeakTheTime(bool on) {
-    settings_.speakTheTime = on;
-    applySettings();
-    saveSettings();
+    ClockSettings changed = settings_;
+    changed.speakTheTime = on;
+    changeSettings(changed);
 }
 
 void ClockWindow::setQuietAtNight(bool on) {
-    settings_.quietAtNight = on;
-    applySettings();
-    saveSettings();
+    ClockSettings changed = settings_;
+    changed.quietAtNight = on;
+    changeSettings(changed);
 }
 
 void ClockWindow::setKeepAbove(bool on) {
-    settings_.keepAbove = on;
-    // On a shown window the window system changes the stacking in place; changing the
-    // widget's flags would hide the window and make it anew.
-    if (QWindow* window = windowHandle()) {
-        window->setFlag(Qt::WindowStaysOnTopHint, on);
-    } else {
-        setWindowFlag(Qt::WindowStaysOnTopHint, on);
-    }
-    saveSettings();
+    ClockSettings changed = settings_;
+    changed.keepAbove = on;
+    changeSettings(changed);
 }
 
 void ClockWindow::setStartWithSession(bool on) {
-    if (!autostart_.setEnabled(on)) {
-        const QSignalBlocker quiet(startWithSessionAction_);
-        startWithSessionAction_->setChecked(autostart_.exists());
-    }
+    autostart_.setEnabled(on);
+    // Shows the entry as it is, also when it could not be changed.
+    showSettings();
 }
 
 void ClockWindow::stackLabelsBeneathPictures() {

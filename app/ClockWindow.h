@@ -28,6 +28,7 @@ class ClockWindow;
 namespace horatell::app {
 
 class MusicPanel;
+class PreferencesDialog;
 
 // The clock window. It composes the face with its hands, the readout, the sounds, the
 // music panel and the menu: it owns the form and the clock's two timers, reacts to
@@ -65,6 +66,8 @@ private slots:
     void setKeepAbove(bool on);
     void setStartWithSession(bool on);
     void refreshMenu();
+    void openPreferences();
+    void changeSettings(const horatell::app::ClockSettings& settings);
 
 private:
     void connectControls();
@@ -75,6 +78,7 @@ private:
                            void (ClockWindow::*apply)(bool));
     void applySettings();
     void saveSettings();
+    void showSettings();
     void stackLabelsBeneathPictures();
     void shutDown();
     MusicPanel& musicPanel() const;
@@ -95,6 +99,11 @@ private:
     toolkit::AutostartEntry autostart_;
     QMenu* menu_ = nullptr;
     QAction* startWithSessionAction_ = nullptr;
+    QAction* chimesAction_ = nullptr;
+    QAction* speakTheTimeAction_ = nullptr;
+    QAction* quietAtNightAction_ = nullptr;
+    QAction* keepAboveAction_ = nullptr;
+    PreferencesDialog* preferences_ = nullptr;  // made when first opened
 };
 
 }  // namespace horatell::app

@@ -14,6 +14,7 @@
 #include "SystemMasterVolume.h"
 #include "SystemTimeOfDay.h"
 #include "TerminationSignals.h"
+#include "Translations.h"
 
 using namespace horatell;
 using namespace horatell::app;
@@ -34,6 +35,10 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("horatell"));
     QApplication::setApplicationName(QStringLiteral("Horatell"));
+    const std::unique_ptr<QTranslator> translator = translatorFor(QLocale::system());
+    if (translator) {
+        QCoreApplication::installTranslator(translator.get());
+    }
 
     // Before anything opens a sound device: a second start only brings the running clock
     // forward. Should the running one end while we knock, this start takes over.

@@ -11,6 +11,7 @@ set -euo pipefail
 build_and_run=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-base-dev-tools
+    qt6-tools-dev qt6-l10n-tools  # lupdate and lrelease: the translations
     libsndfile1-dev libasound2-dev libasound2-plugins libfluidsynth-dev libxcb1-dev
     fluid-soundfont-gm fonts-dejavu-core fonts-dejavu-extra
     dpkg-dev  # dpkg-shlibdeps: the Debian package's dependencies

@@ -51,11 +51,12 @@ bool holdsFloats(const SF_INFO& info) {
     return encoding == SF_FORMAT_FLOAT || encoding == SF_FORMAT_DOUBLE;
 }
 
-// Reads the next block as 16-bit frames into `frames`; empty at the end of what decodes.
-// Integer formats come through libsndfile's own conversion, exact for 16-bit files; float
-// formats are read as float into `decoded` and scaled here, because libsndfile would
-// pass their -1..1 values on unscaled.
-std::span<const std::int16_t> readBlock(SNDFILE* file, int channels, std::vector<float>& decoded,
+// Reads the next block as 16-bit frames into `frames`, at `gain` of their loudness; empty
+// at the end of what decodes. Integer formats come through libsndfile's own conversion,
+// exact for 16-bit files at full gain; float formats are read as float into `decoded` and
+// scaled here, because libsndfile would pass their -1..1 values on unscaled.
+std::span<const std::int16_t> readBlock(SNDFILE* file, int channels, float gain,
+                                        std::vector<float>& decoded,
                                         std::vector<std::int16_t>& frames) {
     const bool floats = !decoded.empty();
     const sf_count_t count = floats ? sf_readf_float(file, decoded.data(), kFramesPerBlock)
@@ -67,6 +68,12 @@ std::span<const std::int16_t> readBlock(SNDFILE* file, int channels, std::vector
     if (floats) {
         for (std::size_t i = 0; i < samples; ++i) {
             frames[i] = toSample(decoded[i]);
+        }
+    }
+    // Scaled as heard at full loudness, so a clipped recording stays in shape.
+    if (gain < 1.0f) {
+        for (std::size_t i = 0; i < samples; ++i) {
+            frames[i] = static_cast<std::int16_t>(std::lrint(frames[i] * gain));
         }
     }
     return {frames.data(), samples};
@@ -95,7 +102,8 @@ void AlsaWavePlayer::play(const std::string& path, const std::atomic<bool>& stop
     const auto blockSamples = static_cast<std::size_t>(kFramesPerBlock * info.channels);
     std::vector<std::int16_t> frames(blockSamples);
     std::vector<float> decoded(holdsFloats(info) ? blockSamples : 0);
-    std::span<const std::int16_t> block = readBlock(file.get(), info.channels, decoded, frames);
+    std::span<const std::int16_t> block =
+        readBlock(file.get(), info.channels, gain(), decoded, frames);
     if (block.empty()) {
         qCDebug(horatellSoundLog) << "not played, holds no sound:" << path.c_str();
         return;  // leave the device alone
@@ -112,7 +120,7 @@ void AlsaWavePlayer::play(const std::string& path, const std::atomic<bool>& stop
         block = block.first(std::min(block.size(), framesLeft * channels));
         framesLeft -= block.size() / channels;
         writing = sink->write(block);
-        block = readBlock(file.get(), info.channels, decoded, frames);
+        block = readBlock(file.get(), info.channels, gain(), decoded, frames);
     }
     if (framesLeft == 0 && !block.empty()) {
         qCDebug(horatellSoundLog) << "played the first" << kLongestSoundSeconds

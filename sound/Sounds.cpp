@@ -35,23 +35,31 @@ void Sounds::playClick() {
 }
 
 void Sounds::strikeQuarter(toolkit::ClockTime now) {
-    if (!chimesEnabled_ || silenced_ || (quietAtNight_ && inQuietHours(now))) {
+    if (!chimesEnabled_ || silenced_ ||
+        (quietAtNight_ && isQuiet(quietHours_, now, timeOfDay_.dayOfWeek()))) {
         return;
     }
-    const int strikes = chimeStrikes(now);
-    if (strikes == 0) {
-        return;
+    const QuarterSounds sounds = quarterSounds(quarterAction_, now);
+    if (sounds.strikes > 0) {
+        Cue chime{CueKind::Chime, {}};
+        chime.parts.assign(static_cast<std::size_t>(sounds.strikes),
+                           [path = programFolder_ + "CHIMES.MID"] { return path; });
+        queue_.add(std::move(chime));
     }
-    Cue chime{CueKind::Chime, {}};
-    chime.parts.assign(static_cast<std::size_t>(strikes),
-                       [path = programFolder_ + "CHIMES.MID"] { return path; });
-    queue_.add(std::move(chime));
+    // The quarter's own announcement, whatever the flag's speaking clock is set to.
+    if (sounds.announce) {
+        announce();
+    }
 }
 
 void Sounds::sayTheTime() {
     if (!speechEnabled_ || silenced_ || queue_.count(CueKind::Announcement) >= MostAnnouncements) {
         return;
     }
+    announce();
+}
+
+void Sounds::announce() {
     // The parts run on the sound thread; they read only what does not change meanwhile
     // (the folder and the table are copied in, the time of day is safe to read there).
     const auto number = [this](int (*field)(const toolkit::ClockTime&)) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "ChimeRules.h"
 #include "SoundQueue.h"
 #include "TimeOfDay.h"
 
@@ -24,13 +25,17 @@ public:
     // The click of a button press.
     void playClick();
 
-    // Strikes the chime for the quarter `now` falls on, if chimes are on: one to four
-    // strikes, each after the one before has ended.
+    // Sounds the quarter `now` falls on, if chimes are on: one to four strikes, each
+    // after the one before has ended, the time said, or both, as the quarter action says.
+    // The day of the week comes from the time of day.
     void strikeQuarter(toolkit::ClockTime now);
     void setChimesEnabled(bool enabled) { chimesEnabled_ = enabled; }
     bool chimesEnabled() const { return chimesEnabled_; }
-    // With quiet nights on, no chime sounds from 22:00 up to 07:00.
+    void setQuarterAction(QuarterAction action) { quarterAction_ = action; }
+    // With quiet nights on, nothing sounds at the quarters within the quiet hours
+    // (22:00 up to 07:00 unless set otherwise).
     void setQuietAtNight(bool quiet) { quietAtNight_ = quiet; }
+    void setQuietHours(const QuietHours& hours) { quietHours_ = hours; }
 
     // Says the time aloud: the opening phrase, then the hour, the minute and the second,
     // each read from the clock as its recording starts. While the clock speaks, one more
@@ -38,6 +43,8 @@ public:
     // clock is switched off.
     void sayTheTime();
     void setSpeechEnabled(bool enabled) { speechEnabled_ = enabled; }
+    // Whether the time is said by the desktop's speech rather than the recordings.
+    void setDesktopVoice(bool desktop) { desktopVoice_ = desktop; }
 
     // Once the window has gone: what waits is dropped, what plays is cut short, and no
     // sound starts any more.
@@ -47,12 +54,17 @@ public:
     const std::string& speechFile(std::size_t number) const { return speechFiles_.at(number); }
 
 private:
+    void announce();
+
     SoundQueue& queue_;
     const toolkit::TimeOfDay& timeOfDay_;
     std::string programFolder_;
     bool chimesEnabled_ = false;
     bool quietAtNight_ = false;
+    QuietHours quietHours_;
+    QuarterAction quarterAction_ = QuarterAction::Strike;
     bool speechEnabled_ = true;
+    bool desktopVoice_ = false;
     bool silenced_ = false;
     std::array<std::string, 63> speechFiles_;
 };

@@ -18,6 +18,14 @@ class WavePlayer {
 public:
     virtual ~WavePlayer() = default;
     virtual void play(const std::string& path, const std::atomic<bool>& stop) = 0;
+
+    // The clock's own loudness, 0 (silent) to 1 (as recorded), applied to the samples
+    // from the next block on. Set from the window's thread while the sound thread plays.
+    void setGain(float gain) { gain_.store(gain < 0.0f ? 0.0f : gain > 1.0f ? 1.0f : gain); }
+    float gain() const { return gain_.load(); }
+
+private:
+    std::atomic<float> gain_ = 1.0f;
 };
 
 }  // namespace horatell::sound

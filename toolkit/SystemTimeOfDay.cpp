@@ -4,12 +4,17 @@
 
 #include "SystemTimeOfDay.h"
 
+#include <QDate>
 #include <QTime>
 
 namespace horatell::toolkit {
 
 double SystemTimeOfDay::secondsSinceMidnight() const {
     return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+}
+
+int SystemTimeOfDay::dayOfWeek() const {
+    return QDate::currentDate().dayOfWeek();
 }
 
 }  // namespace horatell::toolkit

@@ -12,6 +12,7 @@ namespace horatell::toolkit {
 class SystemTimeOfDay : public TimeOfDay {
 public:
     double secondsSinceMidnight() const override;
+    int dayOfWeek() const override;
 };
 
 }  // namespace horatell::toolkit

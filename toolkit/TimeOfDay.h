@@ -34,6 +34,13 @@ public:
     virtual double secondsSinceMidnight() const = 0;
 
     ClockTime now() const { return clockTimeOf(secondsSinceMidnight()); }
+    // The day of the week, 1 = Monday .. 7 = Sunday (as ISO 8601 and Qt count). A source
+    // that knows no date gives a working day.
+    virtual int dayOfWeek() const { return Wednesday; }
+
+    static constexpr int Wednesday = 3;
+    static constexpr int Saturday = 6;
+    static constexpr int Sunday = 7;
 };
 
 // A time of day that moves only when told to.
@@ -43,11 +50,14 @@ public:
     double secondsSinceMidnight() const override { return seconds_.load(); }
     void set(double seconds);
     void set(int hour, int minute, int second) { set(hour * 3600.0 + minute * 60.0 + second); }
-    // Moves on, wrapping at midnight.
+    // Moves on, wrapping at midnight (the day stays as set).
     void advance(double seconds) { set(seconds_.load() + seconds); }
+    int dayOfWeek() const override { return day_.load(); }
+    void setDayOfWeek(int day) { day_.store(day); }
 
 private:
     std::atomic<double> seconds_ = 0.0;
+    std::atomic<int> day_ = Wednesday;
 };
 
 }  // namespace horatell::toolkit

@@ -93,6 +93,10 @@ private slots:
     void chimesOff();
     void quietHours_data();
     void quietHours();
+    void quietHoursRule_data();
+    void quietHoursRule();
+    void quarterActions_data();
+    void quarterActions();
     void speechTable();
     void announcement_data();
     void announcement();
@@ -161,6 +165,132 @@ void TestSounds::quietHours() {
     f.sounds.strikeQuarter({hour, hour == 21 || hour == 6 ? 45 : 0, 0});
     QTRY_VERIFY(f.heardAll());
     QCOMPARE(f.player->played().empty(), quiet);
+}
+
+// The user's quiet hours as a rule of the time and the weekday (1 = Monday).
+void TestSounds::quietHoursRule_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("until");
+    QTest::addColumn<bool>("weekends");
+    QTest::addColumn<int>("day");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<bool>("quiet");
+    // Across midnight, 22:00 up to 07:00, the until time sounding again.
+    QTest::newRow("21:59:59 before") << "22:00"
+                                     << "07:00" << false << 3 << "21:59:59" << false;
+    QTest::newRow("22:00 begins") << "22:00"
+                                  << "07:00" << false << 3 << "22:00:00" << true;
+    QTest::newRow("midnight") << "22:00"
+                              << "07:00" << false << 3 << "00:00:00" << true;
+    QTest::newRow("06:59:59") << "22:00"
+                              << "07:00" << false << 3 << "06:59:59" << true;
+    QTest::newRow("07:00 strikes") << "22:00"
+                                   << "07:00" << false << 3 << "07:00:00" << false;
+    QTest::newRow("noon") << "22:00"
+                          << "07:00" << false << 3 << "12:00:00" << false;
+    // Within one day.
+    QTest::newRow("13-15 before") << "13:00"
+                                  << "15:30" << false << 3 << "12:45:00" << false;
+    QTest::newRow("13-15 in") << "13:00"
+                              << "15:30" << false << 3 << "15:15:00" << true;
+    QTest::newRow("13-15 until") << "13:00"
+                                 << "15:30" << false << 3 << "15:30:00" << false;
+    QTest::newRow("13-15 at night") << "13:00"
+                                    << "15:30" << false << 3 << "23:00:00" << false;
+    // Odd minutes across midnight.
+    QTest::newRow("23:10-00:20 in") << "23:10"
+                                    << "00:20" << false << 3 << "00:15:00" << true;
+    QTest::newRow("23:10-00:20 before") << "23:10"
+                                        << "00:20" << false << 3 << "23:00:00" << false;
+    // From and until the same: no nightly window.
+    for (const char* time : {"00:00:00", "06:00:00", "12:00:00", "23:45:00"}) {
+        QTest::addRow("06-06 at %s", time) << "06:00"
+                                           << "06:00" << false << 3 << time << false;
+    }
+    // Weekends all day, on top of the night.
+    QTest::newRow("Saturday noon") << "22:00"
+                                   << "07:00" << true << 6 << "12:00:00" << true;
+    QTest::newRow("Sunday 23:45") << "22:00"
+                                  << "07:00" << true << 7 << "23:45:00" << true;
+    QTest::newRow("Saturday 07:00") << "22:00"
+                                    << "07:00" << true << 6 << "07:00:00" << true;
+    QTest::newRow("Friday noon") << "22:00"
+                                 << "07:00" << true << 5 << "12:00:00" << false;
+    QTest::newRow("Friday 22:00") << "22:00"
+                                  << "07:00" << true << 5 << "22:00:00" << true;
+    QTest::newRow("Monday 06:45") << "22:00"
+                                  << "07:00" << true << 1 << "06:45:00" << true;
+    QTest::newRow("Monday 07:00") << "22:00"
+                                  << "07:00" << true << 1 << "07:00:00" << false;
+    QTest::newRow("Saturday, not asked") << "22:00"
+                                         << "07:00" << false << 6 << "12:00:00" << false;
+    QTest::newRow("no nights, Sunday") << "06:00"
+                                       << "06:00" << true << 7 << "12:00:00" << true;
+}
+
+void TestSounds::quietHoursRule() {
+    QFETCH(QString, from);
+    QFETCH(QString, until);
+    QFETCH(bool, weekends);
+    QFETCH(int, day);
+    QFETCH(QString, time);
+    QFETCH(bool, quiet);
+    const auto clockTime = [](const QString& text) {
+        const QStringList parts = text.split(':');
+        return toolkit::ClockTime{parts.value(0).toInt(), parts.value(1).toInt(),
+                                  parts.value(2).toInt()};
+    };
+    const sound::QuietHours hours{clockTime(from), clockTime(until), weekends};
+    QCOMPARE(sound::isQuiet(hours, clockTime(time), day), quiet);
+
+    // The same through the clock's sounds, the weekday read from the time of day.
+    const toolkit::ClockTime now = clockTime(time);
+    if (sound::chimeStrikes(now) > 0) {
+        Fixture f;
+        f.time.setDayOfWeek(day);
+        f.sounds.setQuietAtNight(true);
+        f.sounds.setQuietHours(hours);
+        f.sounds.strikeQuarter(now);
+        QTRY_VERIFY(f.heardAll());
+        QCOMPARE(f.player->played().empty(), quiet);
+    }
+}
+
+// What the quarters do: strike, say the time (whatever the flag's speaking clock is set
+// to), or both, the strikes first; the quiet hours silence all of it.
+void TestSounds::quarterActions_data() {
+    QTest::addColumn<int>("action");
+    QTest::addColumn<int>("minute");
+    QTest::addColumn<bool>("quietNow");
+    QTest::addColumn<QStringList>("expected");
+    const QString chime = "CHIMES.MID";
+    const QStringList said = {"S_Kloc_A.QVE", "S_09.QVE", "S_15.QVE", "S_00.QVE"};
+    using sound::QuarterAction;
+    QTest::newRow("strike") << int(QuarterAction::Strike) << 15 << false
+                            << QStringList{chime, chime};
+    QTest::newRow("say") << int(QuarterAction::Say) << 15 << false << said;
+    QTest::newRow("both") << int(QuarterAction::Both) << 15 << false
+                          << QStringList{chime, chime} + said;
+    QTest::newRow("say, between the quarters")
+        << int(QuarterAction::Say) << 16 << false << QStringList{};
+    QTest::newRow("both, quiet") << int(QuarterAction::Both) << 15 << true << QStringList{};
+    QTest::newRow("say, quiet") << int(QuarterAction::Say) << 15 << true << QStringList{};
+}
+
+void TestSounds::quarterActions() {
+    QFETCH(int, action);
+    QFETCH(int, minute);
+    QFETCH(bool, quietNow);
+    QFETCH(QStringList, expected);
+    Fixture f;
+    f.time.set(9, minute, 0);
+    f.sounds.setSpeechEnabled(false);  // the flag's speaking clock has no say here
+    f.sounds.setQuarterAction(sound::QuarterAction(action));
+    f.sounds.setQuietAtNight(true);
+    f.sounds.setQuietHours({{9, 0, 0}, {quietNow ? 10 : 9, 0, 0}, false});
+    f.sounds.strikeQuarter({9, minute, 0});
+    QTRY_VERIFY(f.heardAll());
+    QCOMPARE(asList(f.player->played()), expected);
 }
 
 void TestSounds::speechTable() {

@@ -216,6 +216,44 @@ private slots:
         QCOMPARE(recording->calls, QStringList({"open", "write", "close"}));
     }
 
+    // The clock's own loudness scales every sample on its way to the device: at half
+    // loudness the recording has half the amplitude, at none it is silent.
+    void loudnessScalesTheSamples_data() {
+        QTest::addColumn<int>("encoding");
+        QTest::addColumn<float>("gain");
+        for (const auto& [name, encoding] :
+             {std::pair{"16-bit", Encoding::Pcm16}, std::pair{"float", Encoding::Float32}}) {
+            QTest::addRow("%s, half", name) << int(encoding) << 0.5f;
+            QTest::addRow("%s, a fifth", name) << int(encoding) << 0.2f;
+            QTest::addRow("%s, silent", name) << int(encoding) << 0.0f;
+        }
+    }
+
+    void loudnessScalesTheSamples() {
+        QFETCH(int, encoding);
+        QFETCH(float, gain);
+        const TestWave wave = makeWave(Encoding(encoding), 2, 22050, 3000);
+        auto recording = std::make_shared<Recording>();
+        sound::AlsaWavePlayer player(recordInto(recording));
+        player.setGain(gain);
+        player.play(writeFile("CHIMES.MID", wave.bytes), keepPlaying);
+        QCOMPARE(recording->samples.size(), wave.expected.size());
+        int loudestFull = 0;
+        int loudestHeard = 0;
+        for (std::size_t i = 0; i < wave.expected.size(); ++i) {
+            // Within one step of the 16-bit scale.
+            const double wanted = wave.expected[i] * double(gain);
+            QVERIFY2(std::abs(recording->samples[i] - wanted) <= 1.0,
+                     qPrintable(QString("sample %1: %2, not %3")
+                                    .arg(i)
+                                    .arg(recording->samples[i])
+                                    .arg(wanted)));
+            loudestFull = std::max(loudestFull, std::abs(int(wave.expected[i])));
+            loudestHeard = std::max(loudestHeard, std::abs(int(recording->samples[i])));
+        }
+        QVERIFY(std::abs(loudestHeard - loudestFull * gain) <= 1.0f);
+    }
+
     void badInputsPlayWhatDecodes_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<Bytes>("bytes");
