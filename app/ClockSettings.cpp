@@ -18,6 +18,9 @@ const QString Chimes = QStringLiteral("chimes");
 const QString SpeakTheTime = QStringLiteral("speakTheTime");
 const QString QuietAtNight = QStringLiteral("quietAtNight");
 const QString KeepAbove = QStringLiteral("keepAbove");
+const QString Voice = QStringLiteral("voice");
+const QString DesktopVoice = QStringLiteral("desktop");
+const QString Recordings = QStringLiteral("recordings");
 
 // Only a plain true or false counts; anything else keeps the default.
 bool flag(const QSettings& file, const QString& key, bool fallback) {
@@ -53,6 +56,7 @@ ClockSettings SettingsStore::load() const {
     settings.speakTheTime = flag(file, SpeakTheTime, settings.speakTheTime);
     settings.quietAtNight = flag(file, QuietAtNight, settings.quietAtNight);
     settings.keepAbove = flag(file, KeepAbove, settings.keepAbove);
+    settings.desktopVoice = file.value(Voice).toString().trimmed().toLower() == DesktopVoice;
     return settings;
 }
 
@@ -63,6 +67,7 @@ bool SettingsStore::save(const ClockSettings& settings) const {
     file.setValue(SpeakTheTime, settings.speakTheTime);
     file.setValue(QuietAtNight, settings.quietAtNight);
     file.setValue(KeepAbove, settings.keepAbove);
+    file.setValue(Voice, settings.desktopVoice ? DesktopVoice : Recordings);
     file.sync();
     if (file.status() == QSettings::AccessError) {
         qCDebug(horatellLog) << "settings not saved:" << path_;

@@ -15,6 +15,7 @@ struct ClockSettings {
     bool speakTheTime = true;
     bool quietAtNight = false;  // no chimes from 22:00 to 07:00
     bool keepAbove = false;
+    bool desktopVoice = false;  // the speaking clock in the desktop's voice (voice=desktop)
 };
 
 // The settings in the user's configuration folder, ~/.config/horatell/Horatell.conf

@@ -4,10 +4,14 @@
 
 #pragma once
 
+#include <QString>
 #include <array>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "SoundQueue.h"
+#include "Speaker.h"
 #include "TimeOfDay.h"
 
 namespace horatell::sound {
@@ -39,6 +43,19 @@ public:
     void sayTheTime();
     void setSpeechEnabled(bool enabled) { speechEnabled_ = enabled; }
 
+    // The voice of the speaking clock: the recordings (the default), or the desktop's
+    // speech service saying the time as the user's locale writes it. The desktop voice
+    // is made when chosen, so that the service is ready when the time is asked for;
+    // where it cannot speak, the recordings say the time.
+    void setDesktopVoice(bool desktop);
+    // How the desktop voice is made; without one the recordings always speak.
+    void setDesktopVoiceMaker(std::function<std::shared_ptr<Speaker>()> make) {
+        makeDesktopVoice_ = std::move(make);
+    }
+    // What the desktop voice says: the time in the locale's short format (hours and
+    // minutes in most locales, as people say the time).
+    static QString spokenTime(const toolkit::ClockTime& time);
+
     // Once the window has gone: what waits is dropped, what plays is cut short, and no
     // sound starts any more.
     void silenceForGood();
@@ -55,6 +72,8 @@ private:
     bool speechEnabled_ = true;
     bool silenced_ = false;
     std::array<std::string, 63> speechFiles_;
+    std::function<std::shared_ptr<Speaker>()> makeDesktopVoice_;
+    std::shared_ptr<Speaker> desktopVoice_;  // shared with the cues that use it
 };
 
 }  // namespace horatell::sound
