@@ -65,13 +65,19 @@ expect_window
 # The clock asks for the service at start; it is started on demand.
 wait_until 10 test -s "$speechd_pid_file" && pass "the speech service started on demand" ||
     fail "no speech service started"
+# The clock's engine is ready once the service has sent it the voices.
+wait_until 15 grep -q 'VOICE LIST SENT' "$XDG_RUNTIME_DIR/speech-dispatcher/log/speech-dispatcher.log" ||
+    fail "the service never listed its voices"
 hover_and_listen desktop 1.0
-grep -qx 'sd_espeak-ng' "$E2E_DIR/desktop-owners.txt" && pass "said by the speech service" ||
+hover_and_listen again 1.0
+# The service plays what its modules synthesize itself (sd_dummy keeps a stream open).
+grep -qxE 'speech-dispatcher|sd_espeak-ng' "$E2E_DIR/desktop-owners.txt" && pass "said by the speech service" ||
     fail "the speech service played nothing: $(sort -u "$E2E_DIR/desktop-owners.txt" | tr '\n' ' ')"
 grep -qx 'horatell' "$E2E_DIR/desktop-owners.txt" && fail "the recordings played as well" ||
     pass "the recordings stayed silent"
 click_exit_button
 expect_clean_exit 10
+cp "$E2E_DIR/program.log" "$E2E_DIR/desktop.log"
 if [ -s "$speechd_pid_file" ]; then
     # The service lingers after its last client: stopped here, by its own id.
     speechd=$(cat "$speechd_pid_file")
