@@ -14,6 +14,7 @@
 #include <QWindow>
 
 #include "Accessibility.h"
+#include "DesktopSpeech.h"
 #include "FontMapping.h"
 #include "MusicPanel.h"
 #include "PreferencesDialog.h"
@@ -61,6 +62,7 @@ ClockWindow::ClockWindow(const WindowServices& services, SettingsStore settings,
                  QCoreApplication::applicationFilePath()) {
     loadArtwork();
     toolkit::installAccessibility();
+    sounds_.setDesktopVoiceMaker([] { return std::make_shared<sound::DesktopSpeech>(); });
     ui_->setupUi(this);
     toolkit::mapLayoutFonts(this);
     setWindowTitle(ApplicationTitle);
@@ -111,6 +113,8 @@ void ClockWindow::connectControls() {
             &MusicPanel::stopMusicAndClose);
     connect(ui_->musicButton, &QAbstractButton::clicked, &musicPanel(), &MusicPanel::playNextSong);
     connect(&musicPanel(), &MusicPanel::captionChanged, this, &QWidget::setWindowTitle);
+    ui_->musicButton->installEventFilter(this);
+    installEventFilter(this);
 }
 
 // What each control is called for screen readers, which key presses it, and the order
@@ -367,6 +371,7 @@ void ClockWindow::start() {
     }
     toolkit::keepOutOfTaskbar(this);
     show();
+    ownActivationPending_ = true;
     activateWindow();
     setFocus(Qt::ActiveWindowFocusReason);
     applySettings();
@@ -389,6 +394,19 @@ void ClockWindow::shutDown() {
 void ClockWindow::closeEvent(QCloseEvent* event) {
     shutDown();
     event->accept();
+}
+
+bool ClockWindow::eventFilter(QObject* watched, QEvent* event) {
+    const bool pointedAt = watched == ui_->musicButton && event->type() == QEvent::Enter;
+    bool broughtForward = false;
+    if (watched == this && event->type() == QEvent::WindowActivate) {
+        broughtForward = !ownActivationPending_;
+        ownActivationPending_ = false;
+    }
+    if ((pointedAt || broughtForward) && !shutDown_) {
+        services_.engines.warmUp();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ClockWindow::exitProgram() {

@@ -50,6 +50,9 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // Warms the synthesizer when a song is likely: the pointer enters the music button,
+    // or the user brings the window to the keyboard.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     // Clock
@@ -93,6 +96,8 @@ private:
     sound::Sounds sounds_;
     toolkit::RegionalTimeText regionalTime_;
     bool shutDown_ = false;
+    // The activation start() asks for is the program's, not a sign of a song to come.
+    bool ownActivationPending_ = false;
 
     SettingsStore settingsStore_;
     ClockSettings settings_;

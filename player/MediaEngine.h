@@ -34,6 +34,9 @@ class MediaEngineFactory {
 public:
     virtual ~MediaEngineFactory() = default;
     virtual std::shared_ptr<MediaEngine> create() = 0;
+    // A song is likely soon: get what the first create() needs ready without waiting for
+    // it, so that the song sounds at once. Returns at once; harmless when repeated.
+    virtual void warmUp() {}
 };
 
 }  // namespace horatell::player

@@ -17,15 +17,39 @@ SynthModuleEngineFactory::SynthModuleEngineFactory(std::string programFolder,
       modulePath_(programFolder_ + "/" + moduleFileName) {}
 
 // The factory's own code lies in the module, which is never closed: FluidSynth's libraries
-// keep threads and handlers of their own that must not lose their code before exit.
-SynthModuleEngineFactory::~SynthModuleEngineFactory() = default;
+// keep threads and handlers of their own that must not lose their code before exit. A
+// warm-up under way is waited for: it ends within the time a soundfont takes to read.
+SynthModuleEngineFactory::~SynthModuleEngineFactory() {
+    finishWarmUp();
+}
 
 std::shared_ptr<MediaEngine> SynthModuleEngineFactory::create() {
+    // The warm-up does what this would do; waiting for it costs no more than doing it.
+    finishWarmUp();
     if (!loadAttempted_) {
         loadAttempted_ = true;
         loadModule();
     }
     return factory_ ? factory_->create() : nullptr;
+}
+
+void SynthModuleEngineFactory::warmUp() {
+    if (loadAttempted_) {
+        return;
+    }
+    loadAttempted_ = true;
+    warmer_ = std::thread([this] {
+        loadModule();
+        if (factory_) {
+            factory_->warmUp();
+        }
+    });
+}
+
+void SynthModuleEngineFactory::finishWarmUp() {
+    if (warmer_.joinable()) {
+        warmer_.join();
+    }
 }
 
 void SynthModuleEngineFactory::loadModule() {
@@ -49,6 +73,7 @@ void SynthModuleEngineFactory::loadModule() {
         return;
     }
     factory_.reset(entry(programFolder_.c_str()));
+    loaded_ = factory_ != nullptr;
 }
 
 }  // namespace horatell::player

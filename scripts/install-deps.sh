@@ -12,6 +12,9 @@ build_and_run=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-base-dev-tools
     qt6-tools-dev qt6-l10n-tools  # lupdate and lrelease: the translations
+    # Qt TextToSpeech, the desktop's voice; its header needs QtQmlIntegration's, which
+    # Debian packs in qt6-declarative-dev without a dependency on it.
+    qt6-speech-dev qt6-declarative-dev
     libsndfile1-dev libasound2-dev libasound2-plugins libfluidsynth-dev libxcb1-dev
     fluid-soundfont-gm fonts-dejavu-core fonts-dejavu-extra
     dpkg-dev  # dpkg-shlibdeps: the Debian package's dependencies
@@ -32,6 +35,8 @@ test_tools=(
     # A window manager for the one-copy test; a headless Wayland compositor and Qt's
     # Wayland platform for running the clock natively there.
     openbox wmctrl weston qt6-wayland
+    # The desktop's speech service for the speaking clock's desktop voice.
+    qt6-speech-speechd-plugin speech-dispatcher speech-dispatcher-espeak-ng
 )
 
 packages=("${build_and_run[@]}")

@@ -58,8 +58,9 @@ void SoundQueue::Shared::run() {
         playing = next.cue.kind;
         cut = false;
         guard.unlock();
+        const bool said = next.cue.spoken && next.cue.spoken(cut);
         for (const auto& part : next.cue.parts) {
-            if (cut) {
+            if (cut || said) {
                 break;
             }
             const std::string path = part();

@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -19,10 +20,13 @@ namespace horatell::sound {
 enum class CueKind { Click, Chime, Announcement };
 
 // One or more sounds played back to back. Each part names its file only when its turn
-// comes, so the speaking clock reads each number as it starts to speak it.
+// comes, so the speaking clock reads each number as it starts to speak it. A cue may
+// instead be said by a voice: `spoken` runs first, on the sound thread, and returns once
+// said (true), or false when it could not be, and then the parts play in its place.
 struct Cue {
     CueKind kind = CueKind::Click;
     std::vector<std::function<std::string()>> parts;
+    std::function<bool(const std::atomic<bool>& cut)> spoken = {};
 };
 
 // Plays cues in the order they were added, one after the other, on a thread of its own:

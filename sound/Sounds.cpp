@@ -4,6 +4,8 @@
 
 #include "Sounds.h"
 
+#include <QLocale>
+#include <QTime>
 #include <cstdio>
 
 #include "ChimeRules.h"
@@ -67,11 +69,31 @@ void Sounds::announce() {
             return folder + table.at(static_cast<std::size_t>(field(time.now())));
         };
     };
-    queue_.add({CueKind::Announcement,
-                {[path = programFolder_ + "S_Kloc_A.QVE"] { return path; },
-                 number([](const toolkit::ClockTime& t) { return t.hour; }),
-                 number([](const toolkit::ClockTime& t) { return t.minute; }),
-                 number([](const toolkit::ClockTime& t) { return t.second; })}});
+    Cue announcement{CueKind::Announcement,
+                     {[path = programFolder_ + "S_Kloc_A.QVE"] { return path; },
+                      number([](const toolkit::ClockTime& t) { return t.hour; }),
+                      number([](const toolkit::ClockTime& t) { return t.minute; }),
+                      number([](const toolkit::ClockTime& t) { return t.second; })}};
+    if (desktopVoice_) {
+        // The time is read as the voice starts; the recordings stay behind it.
+        announcement.spoken = [voice = desktopVoice_,
+                               &time = timeOfDay_](const std::atomic<bool>& cut) {
+            return voice->say(spokenTime(time.now()), cut);
+        };
+    }
+    queue_.add(std::move(announcement));
+}
+
+void Sounds::setDesktopVoice(bool desktop) {
+    if (!desktop) {
+        desktopVoice_.reset();
+    } else if (!desktopVoice_ && makeDesktopVoice_) {
+        desktopVoice_ = makeDesktopVoice_();
+    }
+}
+
+QString Sounds::spokenTime(const toolkit::ClockTime& time) {
+    return QLocale().toString(QTime(time.hour, time.minute, time.second), QLocale::ShortFormat);
 }
 
 void Sounds::silenceForGood() {

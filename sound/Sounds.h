@@ -4,11 +4,15 @@
 
 #pragma once
 
+#include <QString>
 #include <array>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "ChimeRules.h"
 #include "SoundQueue.h"
+#include "Speaker.h"
 #include "TimeOfDay.h"
 
 namespace horatell::sound {
@@ -43,8 +47,18 @@ public:
     // clock is switched off.
     void sayTheTime();
     void setSpeechEnabled(bool enabled) { speechEnabled_ = enabled; }
-    // Whether the time is said by the desktop's speech rather than the recordings.
-    void setDesktopVoice(bool desktop) { desktopVoice_ = desktop; }
+    // The voice of the speaking clock: the recordings (the default), or the desktop's
+    // speech service saying the time as the user's locale writes it. The desktop voice
+    // is made when chosen, so that the service is ready when the time is asked for;
+    // where it cannot speak, the recordings say the time.
+    void setDesktopVoice(bool desktop);
+    // How the desktop voice is made; without one the recordings always speak.
+    void setDesktopVoiceMaker(std::function<std::shared_ptr<Speaker>()> make) {
+        makeDesktopVoice_ = std::move(make);
+    }
+    // What the desktop voice says: the time in the locale's short format (hours and
+    // minutes in most locales, as people say the time).
+    static QString spokenTime(const toolkit::ClockTime& time);
 
     // Once the window has gone: what waits is dropped, what plays is cut short, and no
     // sound starts any more.
@@ -64,9 +78,10 @@ private:
     QuietHours quietHours_;
     QuarterAction quarterAction_ = QuarterAction::Strike;
     bool speechEnabled_ = true;
-    bool desktopVoice_ = false;
     bool silenced_ = false;
     std::array<std::string, 63> speechFiles_;
+    std::function<std::shared_ptr<Speaker>()> makeDesktopVoice_;
+    std::shared_ptr<Speaker> desktopVoice_;  // shared with the cues that use it
 };
 
 }  // namespace horatell::sound

@@ -25,13 +25,17 @@ FluidSynthEngineFactory::FluidSynthEngineFactory(std::string programFolder,
 FluidSynthEngineFactory::~FluidSynthEngineFactory() = default;
 
 std::shared_ptr<MediaEngine> FluidSynthEngineFactory::create() {
+    warmUp();
     if (!host_) {
-        host_ = SynthHost::create(programFolder_, systemFonts_, output_);
-        if (!host_) {
-            return nullptr;
-        }
+        return nullptr;
     }
     return std::make_shared<FluidSynthEngine>(host_);
+}
+
+void FluidSynthEngineFactory::warmUp() {
+    if (!host_) {
+        host_ = SynthHost::create(programFolder_, systemFonts_, output_);
+    }
 }
 
 }  // namespace horatell::player

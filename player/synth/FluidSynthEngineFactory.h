@@ -18,7 +18,7 @@ class SynthHost;
 // Makes FluidSynth engine objects that share one synthesizer, made with the first engine
 // and kept by this factory and its engines: the soundfont is read once, however many
 // songs follow. The soundfont is the first .sf2 or .sf3 in the program folder, else the
-// first of the system fonts present.
+// first of the system fonts present. Made at the first create(), or ahead by warmUp().
 class FluidSynthEngineFactory : public MediaEngineFactory {
 public:
     // Plays through the default sound device, or unheard in real time without one.
@@ -31,6 +31,9 @@ public:
     // A new engine; null only when FluidSynth cannot make a synthesizer. Without any
     // soundfont the engine exists but refuses every file.
     std::shared_ptr<MediaEngine> create() override;
+    // Makes the synthesizer with its soundfont now, so that the first create() finds it
+    // ready. Called from the thread that calls create(), or before it on another one.
+    void warmUp() override;
 
 private:
     std::string programFolder_;

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Horatell developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+# The speaking clock in the desktop's voice: with voice=desktop in the settings, a pointer
+# over the flag is heard within a second, said by the speech service (speech-dispatcher,
+# started on demand in the test's own runtime folder, on the private sound server) and
+# not by the recordings. Without a speech service the recordings say the time, and one
+# line in the log says why.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+binary=$1
+ENVELOPE=$2
+
+e2e_init_with_sound
+settings_file=$XDG_CONFIG_HOME/horatell/Horatell.conf
+mkdir -p "$(dirname "$settings_file")"
+printf '[General]\nvoice=desktop\nchimes=false\n' >"$settings_file"
+speechd_pid_file=$XDG_RUNTIME_DIR/speech-dispatcher/pid/speech-dispatcher.pid
+
+# The programs that play on the sound server now, one name a line.
+stream_owners() { pactl list sink-inputs 2>/dev/null | awk -F'"' '/application.process.binary/ { print $2 }'; }
+# Gathers the owners of every stream seen for SECONDS into a file.
+watch_owners() {
+    local until=$(($(date +%s%N) + $2 * 1000000000))
+    : >"$1"
+    while [ "$(date +%s%N)" -lt "$until" ]; do
+        stream_owners >>"$1"
+        sleep 0.05
+    done
+}
+
+# Moves onto the flag and away, records, and checks the first sound is heard within LIMIT s.
+hover_and_listen() {
+    local name=$1 limit=$2 hovered
+    start_recording "$E2E_DIR/$name.raw"
+    hovered=$(date +%s.%N)
+    move_onto_flag
+    sleep 0.3
+    move_onto_face
+    watch_owners "$E2E_DIR/$name-owners.txt" 4
+    stop_recording
+    ended=$(date +%s.%N)
+    "$ENVELOPE" "$E2E_DIR/$name.raw" -45 -60 200 >"$E2E_DIR/$name.txt"
+    local back first delay
+    back=$(seconds_between "$hovered" "$ended")
+    first=$(awk -v c="$back" '$1 == "onset" && $3 <= c + 0.05 { print $3; exit }' "$E2E_DIR/$name.txt")
+    if [ -z "$first" ]; then
+        sed 's/^/  /' "$E2E_DIR/$name.txt"
+        fail "$name: nothing heard after the hover"
+        return
+    fi
+    delay=$(seconds_between "$first" "$back")
+    awk -v d="$delay" -v l="$limit" 'BEGIN { exit !(d < l) }' && pass "$name: heard ${delay}s after the hover" ||
+        fail "$name: heard only ${delay}s after the hover"
+}
+
+# ---- The desktop's voice -------------------------------------------------------------
+export QT_LOGGING_RULES="horatell.sound.debug=true"
+start_program "$binary" "2026-12-12 10:23:45" running
+expect_window
+# The clock asks for the service at start; it is started on demand.
+wait_until 10 test -s "$speechd_pid_file" && pass "the speech service started on demand" ||
+    fail "no speech service started"
+# The clock's engine is ready once the service has sent it the voices.
+wait_until 15 grep -q 'VOICE LIST SENT' "$XDG_RUNTIME_DIR/speech-dispatcher/log/speech-dispatcher.log" ||
+    fail "the service never listed its voices"
+hover_and_listen desktop 1.0
+hover_and_listen again 1.0
+# The service plays what its modules synthesize itself (sd_dummy keeps a stream open).
+grep -qxE 'speech-dispatcher|sd_espeak-ng' "$E2E_DIR/desktop-owners.txt" && pass "said by the speech service" ||
+    fail "the speech service played nothing: $(sort -u "$E2E_DIR/desktop-owners.txt" | tr '\n' ' ')"
+grep -qx 'horatell' "$E2E_DIR/desktop-owners.txt" && fail "the recordings played as well" ||
+    pass "the recordings stayed silent"
+click_exit_button
+expect_clean_exit 10
+cp "$E2E_DIR/program.log" "$E2E_DIR/desktop.log"
+if [ -s "$speechd_pid_file" ]; then
+    # The service lingers after its last client: stopped here, by its own id.
+    speechd=$(cat "$speechd_pid_file")
+    kill -TERM "$speechd" 2>/dev/null
+    wait_until 5 sh -c "! kill -0 $speechd 2>/dev/null" || kill -KILL "$speechd" 2>/dev/null
+fi
+
+# ---- No speech service ---------------------------------------------------------------
+# The service cannot be started: the recordings speak, and the log says why, once.
+SPEECHD_CMD=/bin/false start_program "$binary" "2026-12-12 10:23:45" running
+expect_window
+hover_and_listen fallback 1.0
+grep -qx 'horatell' "$E2E_DIR/fallback-owners.txt" && pass "the recordings said the time" ||
+    fail "the recordings did not play: $(sort -u "$E2E_DIR/fallback-owners.txt" | tr '\n' ' ')"
+lines=$(grep -c 'no speech service' "$E2E_DIR/program.log")
+[ "$lines" = 1 ] && pass "one log line: $(grep 'no speech service' "$E2E_DIR/program.log")" ||
+    fail "$lines log lines about the speech service"
+click_exit_button
+expect_clean_exit 10
+e2e_finish
