@@ -7,6 +7,7 @@
 // Stand-ins for what lies outside the program (the time of day, the sound device, the
 // music engine and the mixer), and a real clock window built on them.
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QLabel>
@@ -202,5 +203,18 @@ struct Window {
 private:
     std::string folder_;
 };
+
+// Keys go to the active window, as the window system gives it the focus at start.
+inline void loadActive(Window& w) {
+    w.load();
+    if (!QTest::qWaitForWindowActive(w.window.get())) qFatal("the window never became active");
+}
+
+// A menu entry of the window, by object name.
+inline QAction* action(Window& w, const char* name) {
+    auto* found = w.window->findChild<QAction*>(QLatin1String(name));
+    if (!found) qFatal("no action %s", name);
+    return found;
+}
 
 }  // namespace fixture

@@ -17,20 +17,10 @@ using namespace horatell::app;
 
 using fixture::Log;
 using fixture::Window;
+using fixture::action;
+using fixture::loadActive;
 
 namespace {
-
-// Keys go to the active window, as the window system gives it the focus at start.
-void loadActive(Window& w) {
-    w.load();
-    if (!QTest::qWaitForWindowActive(w.window.get())) qFatal("the window never became active");
-}
-
-QAction* action(Window& w, const char* name) {
-    auto* found = w.window->findChild<QAction*>(QLatin1String(name));
-    if (!found) qFatal("no action %s", name);
-    return found;
-}
 
 // Chime strikes heard for one tick at a time of day.
 // A tick at hour:minute on a device that heard nothing yet.

@@ -19,20 +19,11 @@
 #include "WindowFixture.h"
 
 using fixture::Window;
+using fixture::action;
+using fixture::loadActive;
 using sound::QuarterAction;
 
 namespace {
-
-void loadActive(Window& w) {
-    w.load();
-    if (!QTest::qWaitForWindowActive(w.window.get())) qFatal("the window never became active");
-}
-
-QAction* action(Window& w, const char* name) {
-    auto* found = w.window->findChild<QAction*>(QLatin1String(name));
-    if (!found) qFatal("no action %s", name);
-    return found;
-}
 
 PreferencesDialog* openPreferences(Window& w) {
     action(w, "preferencesAction")->trigger();
