@@ -23,8 +23,8 @@ public:
     // when no Exec line can name the executable (a newline in its path).
     bool setEnabled(bool enabled) const;
 
-    // The entry's text for an executable, quoted as the Desktop Entry Specification of
-    // freedesktop.org wants it; nothing for a path with a newline or another control
+    // The entry's text for an executable, quoted as freedesktop.org's desktop-entry rules
+    // want it; nothing for a path with a newline or another control
     // character, which no desktop entry can carry.
     static std::optional<QString> contentFor(const QString& executable);
 
