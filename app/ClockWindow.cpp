@@ -15,6 +15,7 @@
 
 #include "Accessibility.h"
 #include "FontMapping.h"
+#include "MprisService.h"
 #include "MusicPanel.h"
 #include "ProgramFolder.h"
 #include "WindowDragger.h"
@@ -110,6 +111,10 @@ void ClockWindow::connectControls() {
             &MusicPanel::stopMusicAndClose);
     connect(ui_->musicButton, &QAbstractButton::clicked, &musicPanel(), &MusicPanel::playNextSong);
     connect(&musicPanel(), &MusicPanel::captionChanged, this, &QWidget::setWindowTitle);
+
+    mpris_ = new MprisService(musicPanel(), this);
+    connect(mpris_, &MprisService::quitRequested, this, &ClockWindow::exitProgram);
+    connect(mpris_, &MprisService::raiseRequested, this, &ClockWindow::raiseWindow);
 }
 
 // What each control is called for screen readers, which key presses it, and the order
@@ -331,6 +336,12 @@ void ClockWindow::closeEvent(QCloseEvent* event) {
 void ClockWindow::exitProgram() {
     shutDown();
     close();
+}
+
+void ClockWindow::raiseWindow() {
+    show();
+    raise();
+    activateWindow();
 }
 
 void ClockWindow::updateReadout() {

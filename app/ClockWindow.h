@@ -28,6 +28,7 @@ class ClockWindow;
 namespace horatell::app {
 
 class MusicPanel;
+class MprisService;
 
 // The clock window. It composes the face with its hands, the readout, the sounds, the
 // music panel and the menu: it owns the form and the clock's two timers, reacts to
@@ -56,6 +57,7 @@ private slots:
     void updateReadout();
     void sayTheTime();
     void exitProgram();
+    void raiseWindow();
 
     // Menu and keys
     void openMenuAtFocus();
@@ -95,6 +97,8 @@ private:
     toolkit::AutostartEntry autostart_;
     QMenu* menu_ = nullptr;
     QAction* startWithSessionAction_ = nullptr;
+    // The music panel as a media player on the session bus while it is open.
+    MprisService* mpris_ = nullptr;
 };
 
 }  // namespace horatell::app

@@ -30,6 +30,7 @@ test_tools=(
     # A window manager for the one-copy test; a headless Wayland compositor and Qt's
     # Wayland platform for running the clock natively there.
     openbox wmctrl weston qt6-wayland
+    playerctl  # a real MPRIS client for the media controls' test
 )
 
 packages=("${build_and_run[@]}")
