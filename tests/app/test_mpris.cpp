@@ -262,6 +262,7 @@ void TestMpris::propertiesChangedOnEveryChange() {
     w.load();
     QSignalSpy told(&mprisOf(w), &MprisService::propertiesChanged);
     w.click("musicButton");
+    QVERIFY(!told.isEmpty());
     QCOMPARE(told.first().at(0).toString(), QString("org.mpris.MediaPlayer2.Player"));
     QCOMPARE(changes(told), (QStringList{"Metadata", "PlaybackStatus=Playing"}));
     mprisOf(w).player().PlayPause();
