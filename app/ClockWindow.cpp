@@ -16,6 +16,7 @@
 #include "Accessibility.h"
 #include "DesktopSpeech.h"
 #include "FontMapping.h"
+#include "MprisService.h"
 #include "MusicPanel.h"
 #include "PreferencesDialog.h"
 #include "ProgramFolder.h"
@@ -115,6 +116,10 @@ void ClockWindow::connectControls() {
     connect(&musicPanel(), &MusicPanel::captionChanged, this, &QWidget::setWindowTitle);
     ui_->musicButton->installEventFilter(this);
     installEventFilter(this);
+
+    mpris_ = new MprisService(musicPanel(), this);
+    connect(mpris_, &MprisService::quitRequested, this, &ClockWindow::exitProgram);
+    connect(mpris_, &MprisService::raiseRequested, this, &ClockWindow::raiseWindow);
 }
 
 // What each control is called for screen readers, which key presses it, and the order
@@ -412,6 +417,12 @@ bool ClockWindow::eventFilter(QObject* watched, QEvent* event) {
 void ClockWindow::exitProgram() {
     shutDown();
     close();
+}
+
+void ClockWindow::raiseWindow() {
+    show();
+    raise();
+    activateWindow();
 }
 
 void ClockWindow::updateReadout() {

@@ -29,6 +29,7 @@ namespace horatell::app {
 
 class MusicPanel;
 class PreferencesDialog;
+class MprisService;
 
 // The clock window. It composes the face with its hands, the readout, the sounds, the
 // music panel and the menu: it owns the form and the clock's two timers, reacts to
@@ -60,6 +61,7 @@ private slots:
     void updateReadout();
     void sayTheTime();
     void exitProgram();
+    void raiseWindow();
 
     // Menu and keys
     void openMenuAtFocus();
@@ -109,6 +111,8 @@ private:
     QAction* quietAtNightAction_ = nullptr;
     QAction* keepAboveAction_ = nullptr;
     PreferencesDialog* preferences_ = nullptr;  // made when first opened
+    // The music panel as a media player on the session bus while it is open.
+    MprisService* mpris_ = nullptr;
 };
 
 }  // namespace horatell::app

@@ -5,6 +5,7 @@
 #include "MusicPanel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "EqualizerFrames.h"
@@ -93,6 +94,14 @@ void MusicPanel::setState(PlaybackState state) {
     }
 }
 
+void MusicPanel::setOpen(bool open) {
+    setVisible(open);
+    if (open != open_) {
+        open_ = open;
+        emit openChanged(open);
+    }
+}
+
 void MusicPanel::switchTimersOff() {
     meterTimer_->setEnabled(false);
     progressTimer_->setEnabled(false);
@@ -109,10 +118,83 @@ void MusicPanel::playNextSong() {
     }
     clearMeters();
     switchTimersOff();
-    setVisible(true);
-    currentSong_ = playlist_[nextSongIndex_];
-    startSong();
+    setOpen(true);
+    currentIndex_ = nextSongIndex_;
+    currentSong_ = playlist_[currentIndex_];
     nextSongIndex_ = (nextSongIndex_ + 1) % playlist_.size();
+    startSong();
+}
+
+void MusicPanel::playPreviousSong() {
+    // The song after the previous one is the current one, whose successor is next.
+    nextSongIndex_ = (currentIndex_ + playlist_.size() - 1) % playlist_.size();
+    playNextSong();
+}
+
+void MusicPanel::play() {
+    if (!open_ || !engines_) {
+        return;
+    }
+    if (state_ == PlaybackState::Paused && engine_) {
+        // The engine resumes at the very frame it halted on.
+        if (engine_->play()) {
+            setState(PlaybackState::Playing);
+        } else {
+            endPlayback();
+        }
+    } else if (state_ == PlaybackState::Stopped) {
+        clearMeters();
+        startSong();
+    }
+}
+
+void MusicPanel::pause() {
+    if (!open_ || state_ != PlaybackState::Playing || !engine_) {
+        return;
+    }
+    // The elapsed time shows where the song halts (or the song has just ended).
+    updateProgress();
+    if (state_ != PlaybackState::Playing) {
+        return;
+    }
+    engine_->stop();
+    clearMeters();
+    setState(PlaybackState::Paused);
+}
+
+void MusicPanel::playPause() {
+    if (state_ == PlaybackState::Playing) {
+        pause();
+    } else {
+        play();
+    }
+}
+
+void MusicPanel::stop() {
+    if (!open_) {
+        return;
+    }
+    haltSong();
+    clearMeters();
+}
+
+QString MusicPanel::songTitle() const {
+    return fromUtf8(player::titleFromPath(currentSong_));
+}
+
+QString MusicPanel::songPath() const {
+    return fromUtf8(currentSong_);
+}
+
+std::int64_t MusicPanel::songLengthUs() const {
+    return engine_ ? std::llround(engine_->duration() * 1e6) : 0;
+}
+
+std::int64_t MusicPanel::positionUs() const {
+    if (!engine_ || state_ == PlaybackState::Stopped) {
+        return 0;
+    }
+    return std::clamp<std::int64_t>(std::llround(engine_->position() * 1e6), 0, songLengthUs());
 }
 
 void MusicPanel::startSong() {
@@ -139,6 +221,7 @@ bool MusicPanel::tryToStartSong() {
     // The caption names the one song playing, whatever it showed before.
     emit captionChanged(ApplicationTitle + QStringLiteral(" [") + fromUtf8(currentSong_) +
                         QStringLiteral("]"));
+    emit songStarted();
     setState(PlaybackState::Playing);
     return true;
 }
@@ -151,7 +234,7 @@ void MusicPanel::endPlayback() {
     progressTrack_->setVisible(false);
     emit captionChanged(ApplicationTitle);
     setState(PlaybackState::Stopped);
-    setVisible(false);
+    setOpen(false);
 }
 
 void MusicPanel::restartSong() {
@@ -172,11 +255,15 @@ void MusicPanel::stopSong() {
     if (!isVisible()) {
         return;
     }
+    haltSong();
+    press_->press(*stopSongButton_, [this] { clearMeters(); });
+}
+
+void MusicPanel::haltSong() {
     if (engine_) {
         engine_->stop();
     }
     setState(PlaybackState::Stopped);
-    press_->press(*stopSongButton_, [this] { clearMeters(); });
 }
 
 void MusicPanel::stopMusicAndClose() {

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -30,10 +31,16 @@ namespace horatell::app {
 // The end of a song is noticed by the once-a-second progress update, which polls the
 // engine's position anyway: the engine lives in a module without an event loop, and the
 // last second is shown on the same tick that closes the panel.
+//
+// Besides its own buttons the panel answers a remote control (the media keys through
+// MPRIS): play, pause, stop, next and previous act on the panel, which alone drives the
+// engine, and it tells what it did through its signals and accessors.
 class MusicPanel : public toolkit::PictureBox {
     Q_OBJECT
 public:
-    enum class PlaybackState { Stopped, Playing };
+    // Paused: the engine halted where it is, the panel open; Play resumes it there.
+    // Stopped with the panel open: Play starts the song again from its beginning.
+    enum class PlaybackState { Stopped, Paused, Playing };
     Q_ENUM(PlaybackState)
 
     explicit MusicPanel(QWidget* parent = nullptr);
@@ -45,11 +52,34 @@ public:
                sound::Sounds& sounds, const std::string& programFolder, float seed);
 
     PlaybackState playbackState() const { return state_; }
+    // Whether the panel is open: from the music button until the music ends or is
+    // closed, whether or not the window is shown.
+    bool isOpen() const { return open_; }
+    // The song the panel shows (meaningful while it is open): its place in the
+    // playlist (0 to 6), title, file, length and the position played, in microseconds.
+    // The position is where Play would go on from: 0 once the song is stopped.
+    std::size_t songIndex() const { return currentIndex_; }
+    QString songTitle() const;
+    QString songPath() const;
+    std::int64_t songLengthUs() const;
+    std::int64_t positionUs() const;
 
     // The music button: opens the panel and plays the next song of the playlist.
     void playNextSong();
+    // The song before the current one (before the first: the last), as the music button
+    // plays the next.
+    void playPreviousSong();
     // The red button beside the face: stops the music and closes the panel.
     void stopMusicAndClose();
+    // The remote control's Play: a paused song goes on where it halted, a stopped one
+    // starts again from its beginning. Pause halts a playing song where it is, with the
+    // panel open. PlayPause is Pause while playing and Play otherwise. Stop is the red
+    // square's action, at once and without the button's press (no hand is on it: no
+    // sinking, no click sound). Each acts only while the panel is open.
+    void play();
+    void pause();
+    void playPause();
+    void stop();
     // At exit: the song ends, the engine goes, nothing starts any more.
     void shutDown();
 
@@ -57,6 +87,10 @@ signals:
     // The window's caption: the program's name, with the song's path while it plays.
     void captionChanged(const QString& caption);
     void playbackStateChanged(MusicPanel::PlaybackState state);
+    // The panel opened (the music button) or closed (the music ended or was closed).
+    void openChanged(bool open);
+    // A song started from its beginning: another one, or the same one again.
+    void songStarted();
 
 private slots:
     void restartSong();
@@ -70,6 +104,9 @@ private:
     template <class Control>
     Control* control(const char* name) const;
     void setState(PlaybackState state);
+    void setOpen(bool open);
+    // Halts the engine where it is and marks the song stopped, the panel open.
+    void haltSong();
     void startSong();
     bool tryToStartSong();
     // Halts the engine, empties the elapsed time, hides the track, restores the caption,
@@ -101,6 +138,8 @@ private:
     std::array<std::string, 7> playlist_;
     std::size_t nextSongIndex_ = 0;
     std::string currentSong_;
+    std::size_t currentIndex_ = 0;
+    bool open_ = false;
     PlaybackState state_ = PlaybackState::Stopped;
     // The one engine object; replacing it releases the old one, which falls silent.
     std::shared_ptr<player::MediaEngine> engine_;

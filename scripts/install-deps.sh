@@ -37,6 +37,7 @@ test_tools=(
     openbox wmctrl weston qt6-wayland
     # The desktop's speech service for the speaking clock's desktop voice.
     qt6-speech-speechd-plugin speech-dispatcher speech-dispatcher-espeak-ng
+    playerctl  # a real MPRIS client for the media controls' test
 )
 
 packages=("${build_and_run[@]}")
