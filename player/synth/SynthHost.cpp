@@ -4,6 +4,13 @@
 
 #include "SynthHost.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define HORATELL_LEAK_CHECKS 1
+#else
+#define HORATELL_LEAK_CHECKS 0
+#endif
+
 #include <fluidsynth.h>
 
 #include <algorithm>
@@ -22,6 +29,13 @@
 namespace horatell::player {
 
 namespace {
+
+// A leak checker is told that an object left to a detached thread is not lost.
+void forgetLeak([[maybe_unused]] const void* object) {
+#if HORATELL_LEAK_CHECKS
+    __lsan_ignore_object(object);
+#endif
+}
 
 constexpr int kSampleRate = kSongFrameRate;
 constexpr int kChannels = 2;
@@ -228,7 +242,8 @@ SynthHost::~SynthHost() {
         qCWarning(horatellPlayerLog) << "the sound device does not answer; music ends without it";
         lock.unlock();
         s.renderer.detach();
-        state_.release();
+        // Left on purpose to the thread that still uses it.
+        forgetLeak(state_.release());
     }
 }
 
