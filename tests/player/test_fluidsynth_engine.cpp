@@ -671,7 +671,6 @@ private slots:
         while (!heard() && Clock::now() - started < 10s) wait(5ms);
         // Unmerged, the resets fill FluidSynth's event queue between rendered blocks and
         // the note's voice is dropped: the sequencer must let the synth take its queue in.
-        QEXPECT_FAIL("20,000 resets by sysex at one tick", "the synth's queue overflows", Abort);
         QVERIFY(heard());
         const double toSound = secondsBetween(started, *heard());
         timed("stop", [&] { engine->stop(); });
@@ -688,8 +687,7 @@ private slots:
         timed("release", [&] { engine.reset(); });
         qInfo("first sound after %.2f s; longest call: %s, %.1f ms", toSound,
               qPrintable(longestCall), longest);
-        // Each note-on of one key releases the voice before: 200,000 cost 2.3 s.
-        QEXPECT_FAIL("200,000 notes of one key at one tick", "a note-on costs some 11 us", Abort);
+        // Each note-on of one key releases the voice before: 200,000 cost 2.3 s unmerged.
         QVERIFY2(toSound < (kSanitized ? 3.0 : 1.0), qPrintable(QString("%1 s").arg(toSound)));
         QVERIFY2(longest < (kSanitized ? 250 : 50),
                  qPrintable(QString("%1 took %2 ms").arg(longestCall).arg(longest)));
