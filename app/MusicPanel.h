@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,10 @@ namespace horatell::app {
 // The end of a song is noticed by the once-a-second progress update, which polls the
 // engine's position anyway: the engine lives in a module without an event loop, and the
 // last second is shown on the same tick that closes the panel.
+//
+// A start reads the song on a worker thread (a large file takes half a second), and the
+// window runs on meanwhile; the song's title, length and playback follow once it is read.
+// A later start, a stop or the end of playback drops a reading still under way.
 class MusicPanel : public toolkit::PictureBox {
     Q_OBJECT
 public:
@@ -71,7 +76,12 @@ private:
     Control* control(const char* name) const;
     void setState(PlaybackState state);
     void startSong();
-    bool tryToStartSong();
+    // Reads the song into the engine on a worker thread; songRead() goes on from there.
+    void readSong(std::uint64_t start, std::shared_ptr<player::MediaEngine> engine,
+                  std::string song);
+    void songRead(std::uint64_t start, std::shared_ptr<player::MediaEngine> engine,
+                  const std::string& song, bool read);
+    bool tryToPlay(const std::string& song);
     // Halts the engine, empties the elapsed time, hides the track, restores the caption,
     // switches the timers off and closes the panel.
     void endPlayback();
@@ -102,6 +112,8 @@ private:
     std::size_t nextSongIndex_ = 0;
     std::string currentSong_;
     PlaybackState state_ = PlaybackState::Stopped;
+    // Counts the starts and the stops: a song read for an earlier one is dropped.
+    std::uint64_t starts_ = 0;
     // The one engine object; replacing it releases the old one, which falls silent.
     std::shared_ptr<player::MediaEngine> engine_;
 };
