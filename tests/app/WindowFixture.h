@@ -171,10 +171,10 @@ public:
 // moves on its controls (found by object name), and its timers' ticks.
 struct Window {
     explicit Window(std::string folder = "/opt/horatell") : folder_(std::move(folder)) {}
-    // No reading outlives the log it writes.
+    // No reading, nor what it posted, outlives the log it writes.
     ~Window() {
         engines.holdLoads = false;
-        QThreadPool::globalInstance()->waitForDone();
+        settle();
     }
     void load() {
         window = std::make_unique<ClockWindow>(
