@@ -120,7 +120,7 @@ ClockSettings SettingsStore::load() const {
     }
     QSettings file(path_, QSettings::IniFormat);
     if (file.status() != QSettings::NoError) {
-        qCDebug(horatellLog) << "settings file unreadable, using the defaults:" << path_;
+        qCDebug(horatellDesktopLog) << "settings file unreadable, using the defaults:" << path_;
         return settings;
     }
     settings.chimes = flag(file, Chimes, settings.chimes);
@@ -151,7 +151,8 @@ bool SettingsStore::save(const ClockSettings& settings) const {
     file.setValue(ClockVolume, settings.clockVolume);
     file.sync();
     if (file.status() == QSettings::AccessError) {
-        qCDebug(horatellLog) << "settings not saved:" << path_;
+        qCWarning(horatellDesktopLog)
+            << "settings not saved, the menu's choices last until the program ends:" << path_;
         return false;
     }
     return true;

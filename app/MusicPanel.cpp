@@ -4,6 +4,9 @@
 
 #include "MusicPanel.h"
 
+#include <QFutureWatcher>
+#include <QPromise>
+#include <QThreadPool>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -82,6 +85,9 @@ void MusicPanel::setUp(player::MediaEngineFactory& engines, volume::PortDevice& 
 }
 
 void MusicPanel::setState(PlaybackState state) {
+    if (state == PlaybackState::Stopped) {
+        ++starts_;  // nothing still being read starts any more
+    }
     const bool changed = state != state_;
     state_ = state;
     if (state == PlaybackState::Playing) {
@@ -198,28 +204,56 @@ std::int64_t MusicPanel::positionUs() const {
 }
 
 void MusicPanel::startSong() {
-    if (!tryToStartSong()) {
+    const std::uint64_t start = ++starts_;
+    std::shared_ptr<player::MediaEngine> engine = engines_->create();
+    if (!engine) {
+        endPlayback();
+        return;
+    }
+    // The old engine object goes with its last reference and falls silent.
+    engine_.reset();
+    readSong(start, std::move(engine), currentSong_);
+}
+
+void MusicPanel::readSong(std::uint64_t start, std::shared_ptr<player::MediaEngine> engine,
+                          std::string song) {
+    // The engine is the worker's alone until the reading is done; the watcher, a child of
+    // the panel, brings the result back to the window thread, or goes with the panel.
+    auto reading = std::make_shared<QPromise<bool>>();
+    auto* watcher = new QFutureWatcher<bool>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [=, this]() mutable {
+        watcher->deleteLater();
+        const QFuture<bool> future = watcher->future();
+        // Handed on, not kept: a dropped reading's engine goes here and now.
+        songRead(start, std::move(engine), song, future.resultCount() > 0 && future.result());
+    });
+    watcher->setFuture(reading->future());
+    reading->start();
+    QThreadPool::globalInstance()->start([reading, engine, song] {
+        reading->addResult(engine->load(song));
+        reading->finish();
+    });
+}
+
+void MusicPanel::songRead(std::uint64_t start, std::shared_ptr<player::MediaEngine> engine,
+                          const std::string& song, bool read) {
+    if (start != starts_ || !engines_) {
+        return;  // a later start, a stop or the exit came first
+    }
+    engine_ = std::move(engine);
+    if (!read || !tryToPlay(song)) {
         endPlayback();
     }
 }
 
-bool MusicPanel::tryToStartSong() {
-    std::shared_ptr<player::MediaEngine> engine = engines_->create();
-    if (!engine) {
-        return false;
-    }
-    // The old engine object goes with its last reference and falls silent.
-    engine_ = engine;
-    if (!engine_->load(currentSong_)) {
-        return false;
-    }
-    songTitle_->setCaption(fromUtf8(player::titleFromPath(currentSong_)));
+bool MusicPanel::tryToPlay(const std::string& song) {
+    songTitle_->setCaption(fromUtf8(player::titleFromPath(song)));
     songLength_->setCaption(fromUtf8(player::durationText(engine_->duration())));
     if (!readVolume() || !engine_->play()) {
         return false;
     }
     // The caption names the one song playing, whatever it showed before.
-    emit captionChanged(ApplicationTitle + QStringLiteral(" [") + fromUtf8(currentSong_) +
+    emit captionChanged(ApplicationTitle + QStringLiteral(" [") + fromUtf8(song) +
                         QStringLiteral("]"));
     emit songStarted();
     setState(PlaybackState::Playing);

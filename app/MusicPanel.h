@@ -35,6 +35,10 @@ namespace horatell::app {
 // Besides its own buttons the panel answers a remote control (the media keys through
 // MPRIS): play, pause, stop, next and previous act on the panel, which alone drives the
 // engine, and it tells what it did through its signals and accessors.
+//
+// A start reads the song on a worker thread (a large file takes half a second), and the
+// window runs on meanwhile; the song's title, length and playback follow once it is read.
+// A later start, a stop or the end of playback drops a reading still under way.
 class MusicPanel : public toolkit::PictureBox {
     Q_OBJECT
 public:
@@ -108,7 +112,12 @@ private:
     // Halts the engine where it is and marks the song stopped, the panel open.
     void haltSong();
     void startSong();
-    bool tryToStartSong();
+    // Reads the song into the engine on a worker thread; songRead() goes on from there.
+    void readSong(std::uint64_t start, std::shared_ptr<player::MediaEngine> engine,
+                  std::string song);
+    void songRead(std::uint64_t start, std::shared_ptr<player::MediaEngine> engine,
+                  const std::string& song, bool read);
+    bool tryToPlay(const std::string& song);
     // Halts the engine, empties the elapsed time, hides the track, restores the caption,
     // switches the timers off and closes the panel.
     void endPlayback();
@@ -141,6 +150,8 @@ private:
     std::size_t currentIndex_ = 0;
     bool open_ = false;
     PlaybackState state_ = PlaybackState::Stopped;
+    // Counts the starts and the stops: a song read for an earlier one is dropped.
+    std::uint64_t starts_ = 0;
     // The one engine object; replacing it releases the old one, which falls silent.
     std::shared_ptr<player::MediaEngine> engine_;
 };

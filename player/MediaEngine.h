@@ -17,7 +17,9 @@ class MediaEngine {
 public:
     virtual ~MediaEngine() = default;
     // Reads a MIDI file and gets it ready to play; false for a missing or unplayable file.
-    // Leaves the engine stopped at the beginning of the file.
+    // Leaves the engine stopped at the beginning of the file. A large file takes a while:
+    // the program calls this on a worker thread, and no other call on this engine object
+    // until it has returned; other engine objects go on being used meanwhile.
     virtual bool load(const std::string& path) = 0;
     // Starts or resumes playback and returns at once; false when it cannot start.
     virtual bool play() = 0;

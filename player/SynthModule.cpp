@@ -52,23 +52,26 @@ void SynthModuleEngineFactory::finishWarmUp() {
     }
 }
 
+// A module that is missing or does not load is a broken installation, not a choice: one
+// warning says so, at the first song, and every song is refused from then on.
 void SynthModuleEngineFactory::loadModule() {
     if (!toolkit::RegularFile(modulePath_).isOpen()) {
-        qCDebug(horatellLog) << "no synthesizer module, songs are refused:" << modulePath_.c_str();
+        qCWarning(horatellPlayerLog)
+            << "no synthesizer module, songs are refused:" << modulePath_.c_str();
         return;
     }
     // Resolving every symbol now turns a broken installation into one refusal here rather
     // than a crash in the middle of a song.
     void* module = dlopen(modulePath_.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {
-        qCDebug(horatellLog) << "the synthesizer module does not load, songs are refused:"
-                             << dlerror();
+        qCWarning(horatellPlayerLog)
+            << "the synthesizer module does not load, songs are refused:" << dlerror();
         return;
     }
     auto entry = reinterpret_cast<SynthModuleEntry>(dlsym(module, SynthModuleEntryName));
     if (entry == nullptr) {
-        qCDebug(horatellLog) << "the synthesizer module lacks its entry, songs are refused:"
-                             << modulePath_.c_str();
+        qCWarning(horatellPlayerLog)
+            << "the synthesizer module lacks its entry, songs are refused:" << modulePath_.c_str();
         dlclose(module);
         return;
     }

@@ -75,26 +75,34 @@ bool AutostartEntry::setEnabled(bool enabled) const {
         if (!QFileInfo(file).isFile()) {
             return !QFileInfo::exists(file);  // nothing there, or something that is no entry
         }
-        return QFile::remove(file);
+        if (!QFile::remove(file)) {
+            qCWarning(horatellDesktopLog) << "cannot remove the autostart entry" << file;
+            return false;
+        }
+        return true;
     }
     const auto content = contentFor(executable_);
     if (!content) {
-        qCWarning(horatellLog) << "no autostart entry can start" << executable_
-                               << "- a control character in its path cannot be written "
-                                  "into one; the clock will not start with the session";
+        qCWarning(horatellDesktopLog) << "no autostart entry can start" << executable_
+                                      << "- a control character in its path cannot be written "
+                                         "into one; the clock will not start with the session";
         return false;
     }
     if (!QDir().mkpath(QFileInfo(file).path())) {
-        qCDebug(horatellLog) << "cannot make the autostart folder for" << file;
+        qCWarning(horatellDesktopLog) << "cannot make the autostart folder for" << file;
         return false;
     }
     QSaveFile entry(file);
     if (!entry.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        qCDebug(horatellLog) << "cannot write the autostart entry" << file;
+        qCWarning(horatellDesktopLog) << "cannot write the autostart entry" << file;
         return false;
     }
     entry.write(content->toUtf8());
-    return entry.commit();
+    if (!entry.commit()) {
+        qCWarning(horatellDesktopLog) << "cannot write the autostart entry" << file;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace horatell::toolkit

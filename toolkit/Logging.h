@@ -14,5 +14,5 @@ Q_DECLARE_LOGGING_CATEGORY(horatellLog)         // horatell: start-up and the wi
 Q_DECLARE_LOGGING_CATEGORY(horatellSoundLog)    // horatell.sound: chimes, speech, clicks
 Q_DECLARE_LOGGING_CATEGORY(horatellPlayerLog)   // horatell.player: songs, the synthesizer
 Q_DECLARE_LOGGING_CATEGORY(horatellVolumeLog)   // horatell.volume: the mixer
-Q_DECLARE_LOGGING_CATEGORY(horatellDesktopLog)  // horatell.desktop: one copy, autostart, drag,
-                                                // media controls
+Q_DECLARE_LOGGING_CATEGORY(horatellDesktopLog)  // horatell.desktop: one copy, autostart, settings,
+                                                // signals, drag, window hints, media controls

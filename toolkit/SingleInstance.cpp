@@ -73,12 +73,12 @@ QString lockFolder() {
         }
         QDir().mkpath(QFileInfo(candidate).path());  // a fresh home has no cache folder yet
         if (isOurPrivateFolder(candidate)) {
-            qCDebug(horatellLog) << "no usable runtime folder - the one-copy lock lies in"
-                                 << candidate;
+            qCDebug(horatellDesktopLog)
+                << "no usable runtime folder - the one-copy lock lies in" << candidate;
             return candidate;
         }
-        qCDebug(horatellLog) << "cannot keep the one-copy lock in" << candidate
-                             << "- not a folder of this user's alone";
+        qCDebug(horatellDesktopLog) << "cannot keep the one-copy lock in" << candidate
+                                    << "- not a folder of this user's alone";
     }
     return {};
 }
@@ -103,9 +103,10 @@ SingleInstance::~SingleInstance() {
 
 bool SingleInstance::claim() {
     if (lockPath_.isEmpty()) {
-        qCWarning(horatellLog) << "no private folder for the one-copy lock - running without "
-                                  "it: another copy of the clock may run and strike beside "
-                                  "this one";
+        qCWarning(horatellDesktopLog)
+            << "no private folder for the one-copy lock - running without "
+               "it: another copy of the clock may run and strike beside "
+               "this one";
         return true;
     }
     lock_ = std::make_unique<QLockFile>(lockPath_);
@@ -117,15 +118,15 @@ bool SingleInstance::claim() {
             lock_.reset();
             return false;
         }
-        qCWarning(horatellLog) << "cannot take the lock" << lockPath_
-                               << "- running without it: another copy of the clock may run "
-                                  "and strike beside this one";
+        qCWarning(horatellDesktopLog) << "cannot take the lock" << lockPath_
+                                      << "- running without it: another copy of the clock may run "
+                                         "and strike beside this one";
         lock_.reset();
         return true;
     }
     if (!listen()) {
-        qCDebug(horatellLog) << "cannot listen on" << socketPath_ << std::strerror(errno)
-                             << "- a second start will not bring this clock forward";
+        qCDebug(horatellDesktopLog) << "cannot listen on" << socketPath_ << std::strerror(errno)
+                                    << "- a second start will not bring this clock forward";
     }
     return true;
 }
@@ -174,13 +175,13 @@ bool SingleInstance::askRunningCopyToShow() {
             return true;
         }
         if (asking.hasExpired(AskForMs)) {
-            qCDebug(horatellLog) << "the running clock does not answer on" << socketPath_
-                                 << std::strerror(error);
+            qCDebug(horatellDesktopLog)
+                << "the running clock does not answer on" << socketPath_ << std::strerror(error);
             return false;
         }
         QThread::msleep(50);
     }
-    qCDebug(horatellLog) << "cannot knock on" << socketPath_;
+    qCDebug(horatellDesktopLog) << "cannot knock on" << socketPath_;
     return false;
 }
 

@@ -38,7 +38,8 @@ void onSignal(int) {
 TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
     std::array<int, 2> ends{};
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, ends.data()) != 0) {
-        qCDebug(horatellLog) << "no socket pair for signals - SIGTERM ends the program at once";
+        qCWarning(horatellDesktopLog)
+            << "no socket pair for signals - SIGTERM ends the program at once";
         return;
     }
     readEnd_ = ends[0];
@@ -56,8 +57,8 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
         // handler would undo that and let the signal end the program.
         if (::sigaction(HandledSignals[i], nullptr, &previous_[i]) != 0 ||
             previous_[i].sa_handler == SIG_IGN) {
-            qCDebug(horatellLog) << "signal" << HandledSignals[i]
-                                 << "was ignored when the program started and stays ignored";
+            qCDebug(horatellDesktopLog) << "signal" << HandledSignals[i]
+                                        << "was ignored when the program started and stays ignored";
             continue;
         }
         handled_[i] = ::sigaction(HandledSignals[i], &action, nullptr) == 0;

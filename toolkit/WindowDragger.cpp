@@ -74,7 +74,8 @@ bool WindowDragger::eventFilter(QObject* watched, QEvent* event) {
                                         Qt::LeftButton, Qt::NoButton, move->modifiers()));
                     break;
                 }
-                qCDebug(horatellLog) << "no system move here: the window follows the pointer";
+                qCDebug(horatellDesktopLog)
+                    << "no system move here: the window follows the pointer";
                 drag_ = Drag::FollowingPointer;
             }
             if (drag_ == Drag::FollowingPointer) {

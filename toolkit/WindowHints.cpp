@@ -85,8 +85,9 @@ void keepOutOfTaskbar(QWidget* window) {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x11 == nullptr || x11->connection() == nullptr) {
         // A Wayland compositor keeps its own task bar and offers a client no say in it.
-        qCDebug(horatellLog) << "no X11 display on platform" << QGuiApplication::platformName()
-                             << "- the window is not kept out of the task bar";
+        qCDebug(horatellDesktopLog)
+            << "no X11 display on platform" << QGuiApplication::platformName()
+            << "- the window is not kept out of the task bar";
         return;
     }
     xcb_connection_t* connection = x11->connection();

@@ -22,6 +22,12 @@ MasterVolumeControl& EmulatedMixer::master() {
     return *master_;
 }
 
+void EmulatedMixer::reconnect() {
+    if (master_) {
+        master_->reconnect();
+    }
+}
+
 std::optional<std::int16_t> EmulatedMixer::readPort(std::int16_t port) {
     if (port == MixerPorts::IndexPort) {
         return selectedRegister_;

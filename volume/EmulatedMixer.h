@@ -43,6 +43,8 @@ public:
 
     std::optional<std::int16_t> readPort(std::int16_t port) override;
     bool writePort(std::int16_t port, std::int16_t value) override;
+    // Passed on to the master, when it is open.
+    void reconnect() override;
 
     MasterVolumeControl& master();
     bool masterOpened() const { return master_ != nullptr; }

@@ -14,6 +14,7 @@ namespace horatell::volume {
 MasterVolume::MasterVolume(PortDevice& ports) : ports_(ports) {}
 
 bool MasterVolume::readLevels() {
+    ports_.reconnect();
     if (!readRegister()) {
         return false;
     }

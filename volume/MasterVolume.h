@@ -31,7 +31,8 @@ public:
 
     explicit MasterVolume(PortDevice& ports);
 
-    // Reads both levels from the mixer and places the head.
+    // Reads both levels from the mixer and places the head. This is the start of a song:
+    // a device that gave up on its mixer after a failure tries it again (reconnect()).
     bool readLevels();
     // Steps both levels one level, writing the register after each channel that moves,
     // and places the head. Down moves the right channel first, up the left. Up with both

@@ -21,6 +21,9 @@ public:
     // Turns a muted master's sound back on; true when the sound is on afterwards. A
     // master without a mute switch (the in-memory one) has nothing to turn on.
     virtual bool switchOn() { return true; }
+    // A new song begins: a master that gave up on the system's mixer after a failure may
+    // try it again at its next call. Nothing to do for the others.
+    virtual void reconnect() {}
 };
 
 }  // namespace horatell::volume

@@ -17,6 +17,9 @@ public:
     virtual std::optional<std::int16_t> readPort(std::int16_t port) = 0;
     // Writes the low byte of value to a port; false when the device failed.
     virtual bool writePort(std::int16_t port, std::int16_t value) = 0;
+    // A new song begins: a device that gave up on what lies behind it after a failure may
+    // try it again. Nothing to do for the others.
+    virtual void reconnect() {}
 };
 
 }  // namespace horatell::volume

@@ -4,20 +4,79 @@
 
 #include "SystemMasterVolume.h"
 
+#include <utility>
+
 #include "AlsaMasterVolume.h"
-#include "InMemoryMasterVolume.h"
 #include "Logging.h"
 
 namespace horatell::volume {
 
-std::unique_ptr<MasterVolumeControl> openSystemMasterVolume(const std::string& card) {
-    auto alsa = std::make_unique<AlsaMasterVolume>(card);
-    if (alsa->open()) {
-        return alsa;
+FallbackMasterVolume::FallbackMasterVolume(std::unique_ptr<MasterVolumeControl> system,
+                                           std::string name)
+    : system_(std::move(system)), name_(std::move(name)) {}
+
+std::optional<StereoLevels> FallbackMasterVolume::levels() {
+    if (usingSystem_) {
+        if (auto levels = system_->levels()) {
+            answered_ = true;
+            missingReported_ = false;
+            lastSystemLevels_ = levels;
+            return levels;
+        }
+        fallBack();
     }
-    qCDebug(horatellLog) << "no mixer on" << card.c_str()
-                         << "- the volume buttons step a level kept in memory";
-    return std::make_unique<InMemoryMasterVolume>();
+    return memory_.levels();
+}
+
+bool FallbackMasterVolume::setLevels(StereoLevels levels) {
+    if (usingSystem_) {
+        if (system_->setLevels(levels)) {
+            answered_ = true;
+            missingReported_ = false;
+            lastSystemLevels_ = levels;
+            return true;
+        }
+        fallBack();
+    }
+    return memory_.setLevels(levels);
+}
+
+bool FallbackMasterVolume::switchOn() {
+    if (usingSystem_) {
+        if (system_->switchOn()) {
+            answered_ = true;
+            missingReported_ = false;
+            return true;
+        }
+        fallBack();
+    }
+    return memory_.switchOn();
+}
+
+void FallbackMasterVolume::reconnect() {
+    usingSystem_ = true;
+}
+
+void FallbackMasterVolume::fallBack() {
+    usingSystem_ = false;
+    if (answered_) {
+        qCWarning(horatellVolumeLog) << "the mixer on" << name_.c_str()
+                                     << "stopped answering - the volume buttons step a level "
+                                        "kept in memory until the next song";
+        // The head stays where the mixer last stood.
+        if (lastSystemLevels_) {
+            memory_.setLevels(*lastSystemLevels_);
+        }
+    } else if (!missingReported_) {
+        qCDebug(horatellVolumeLog)
+            << "no mixer on" << name_.c_str() << "- the volume buttons step a level kept in memory";
+    }
+    answered_ = false;
+    missingReported_ = true;
+}
+
+std::unique_ptr<MasterVolumeControl> openSystemMasterVolume(const std::string& card) {
+    return std::make_unique<FallbackMasterVolume>(std::make_unique<AlsaMasterVolume>(card), card);
 }
 
 }  // namespace horatell::volume

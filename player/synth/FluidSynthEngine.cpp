@@ -30,7 +30,8 @@ bool FluidSynthEngine::load(const std::string& path) {
     // What the reader makes of the file is exactly what the synth plays.
     MidiReading reading = readMidiFileAt(path);
     if (!reading.song) {
-        qCDebug(horatellLog) << "song refused:" << path.c_str() << "-" << reading.refusal.c_str();
+        qCDebug(horatellPlayerLog)
+            << "song refused:" << path.c_str() << "-" << reading.refusal.c_str();
         return false;
     }
     const double duration = reading.song->durationSeconds;

@@ -18,6 +18,7 @@ inline constexpr int Sustain = 64;
 inline constexpr int Portamento = 65;
 inline constexpr int Sostenuto = 66;
 inline constexpr int SoftPedal = 67;
+inline constexpr int Legato = 68;
 inline constexpr int DataIncrement = 96;
 inline constexpr int DataDecrement = 97;
 inline constexpr int NonRegisteredLsb = 98;
@@ -27,6 +28,8 @@ inline constexpr int RegisteredMsb = 101;
 inline constexpr int AllSoundOff = 120;
 inline constexpr int ResetControllers = 121;
 inline constexpr int AllNotesOff = 123;
+inline constexpr int MonoOn = 126;
+inline constexpr int PolyOn = 127;
 // A registered parameter number that selects none.
 inline constexpr int NoParameter = 127;
 

@@ -5,6 +5,7 @@
 #include "MidiFile.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <limits>
 #include <queue>
@@ -254,7 +255,13 @@ std::uint64_t framesAt(double seconds) {
 // change, channel pressure or pitch bend into one of the same kind on the same channel at
 // the same frame, when nothing else for that channel and no system exclusive message came
 // between (a flood of them at one tick costs the synthesizer one call, and the list one
-// event). A system exclusive message right after the same one at the same frame is dropped.
+// event). A note-on right after one of the same key merges in the same way, where the
+// channel plays notes plainly (no sustain, sostenuto or legato pedal down, not in mono
+// mode): each note-on of a key releases the voice before, so of a flood at one frame only
+// the last is heard, and 200,000 of them kept a song silent for 2.5 s. A system exclusive
+// message right after the same one at the same frame is dropped, and a GM or GM2 System
+// On for every device (a reset of the whole synth, 0.1 ms of work) takes the place of the
+// GM mode messages right before it at the same frame, whose effect it undoes.
 // Nothing merges across a system exclusive message: it may reset the synth (GM System On
 // does, on FluidSynth), and what came after it must then act after it.
 class EventListWriter {
@@ -266,12 +273,14 @@ public:
         const int channel = status & 0x0F;
         const std::uint8_t kind = status & 0xF0;
         if (kind == 0x90 && data2 == 0) status = 0x80 | channel;  // note-on of velocity 0
-        if (kind == 0xB0 && data1 == midi::BankSelectMsb) bankMsb_[channel] = data2;
+        if (kind == 0xB0) noteController(channel, data1, data2);
         if (kind == 0xC0) notePreset(songPreset(channel == 9, bankMsb_[channel], data1));
-        const bool mergeable = kind == 0xC0 || kind == 0xD0 || kind == 0xE0;
+        const bool noteOn = (status & 0xF0) == 0x90;
+        const bool mergeable =
+            kind == 0xC0 || kind == 0xD0 || kind == 0xE0 || (noteOn && !holding_[channel].any());
         if (mergeable && lastOfChannel_[channel] && lastFrameOfChannel_[channel] == frame) {
             SongEvent& last = song_.events[*lastOfChannel_[channel]];
-            if (last.status == status) {
+            if (last.status == status && (!noteOn || last.data[0] == data1)) {
                 last.data[0] = data1;
                 last.data[1] = data2;
                 return;
@@ -291,6 +300,15 @@ public:
             lastFrame_ == frame && std::ranges::equal(lastSysex_, message)) {
             return;
         }
+        if (resetsEverything(message)) {
+            while (lastFrame_ == frame && !song_.events.empty() &&
+                   song_.events.back().status == kSysexStatus && isGmMode(lastStoredSysex())) {
+                lastFrame_ -= song_.events.back().waitFrames;
+                song_.events.pop_back();
+                song_.sysexBytes.resize(song_.sysexStarts.back());
+                song_.sysexStarts.pop_back();
+            }
+        }
         lastSysex_ = message;
         const auto number = static_cast<std::uint32_t>(song_.sysexStarts.size());
         song_.sysexStarts.push_back(static_cast<std::uint32_t>(song_.sysexBytes.size()));
@@ -307,6 +325,50 @@ public:
     }
 
 private:
+    // General MIDI System On (1), Off (2) or GM2 System On (3), for any device.
+    static bool isGmMode(std::span<const std::uint8_t> message) {
+        return message.size() == 4 && message[0] == 0x7E && message[2] == 0x09 &&
+               message[3] >= 0x01 && message[3] <= 0x03;
+    }
+    // The message of the last system exclusive event, which is the last one stored.
+    std::span<const std::uint8_t> lastStoredSysex() const {
+        return std::span(song_.sysexBytes).subspan(song_.sysexStarts.back());
+    }
+    // GM or GM2 System On for every device: the synth resets all it holds.
+    static bool resetsEverything(std::span<const std::uint8_t> message) {
+        return isGmMode(message) && message[1] == 0x7F && message[3] != 0x02;
+    }
+
+    // What stops a note-on from releasing the voice of the same key before it: a pedal
+    // down, or mono mode (bits in this order).
+    enum Holding { SustainDown, SostenutoDown, LegatoDown, MonoMode, HoldingCount };
+
+    void noteController(int channel, std::uint8_t number, std::uint8_t value) {
+        const bool down = value >= 64;
+        switch (number) {
+            case midi::BankSelectMsb:
+                bankMsb_[channel] = value;
+                break;
+            case midi::Sustain:
+                holding_[channel].set(SustainDown, down);
+                break;
+            case midi::Sostenuto:
+                holding_[channel].set(SostenutoDown, down);
+                break;
+            case midi::Legato:
+                holding_[channel].set(LegatoDown, down);
+                break;
+            case midi::MonoOn:
+                holding_[channel].set(MonoMode);
+                break;
+            case midi::PolyOn:
+                holding_[channel].reset(MonoMode);
+                break;
+            default:
+                break;
+        }
+    }
+
     void notePreset(std::uint16_t preset) {
         if (!presetSeen_[preset]) song_.presets.push_back(preset);
         presetSeen_[preset] = true;
@@ -329,6 +391,9 @@ private:
     std::optional<std::size_t> lastOfChannel_[16];
     std::uint64_t lastFrameOfChannel_[16] = {};
     std::uint8_t bankMsb_[16] = {};
+    // Resets and Reset All Controllers may lift what is noted here; it stays noted, which
+    // only merges less.
+    std::bitset<HoldingCount> holding_[16];
     std::vector<bool> presetSeen_ = std::vector<bool>(1 << 15);
 };
 

@@ -88,8 +88,11 @@ inline constexpr std::uint64_t kMaxSongFrames = std::uint64_t{1} << 40;
 //   decode; everything before plays.
 // - Meta events of the wrong length (a tempo of other than 3 bytes or of 0) are skipped.
 // - At one frame, a program change, channel pressure or pitch bend right after one of its
-//   kind on the same channel, with no system exclusive message between, takes its place;
-//   a system exclusive message right after the same one is dropped: floods cost one event.
+//   kind on the same channel, with no system exclusive message between, takes its place,
+//   and so does a note-on right after one of the same key on a channel where no pedal or
+//   mono mode holds notes; a system exclusive message right after the same one is
+//   dropped, and a GM or GM2 System On for every device drops the GM mode messages
+//   (System On and Off) right before it: floods cost one event or two.
 // Time and memory grow linearly with the input; tracks merge in n log(tracks).
 MidiReading readMidiFile(std::span<const std::uint8_t> bytes);
 MidiReading readMidiFileAt(const std::string& path);

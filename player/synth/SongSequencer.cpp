@@ -22,6 +22,13 @@ using Clock = std::chrono::steady_clock;
 // 50,000 of them at one tick would otherwise hold the render thread, and whoever waits
 // for it, for 20 s.
 constexpr auto kDispatchBudget = std::chrono::milliseconds(3);
+// FluidSynth takes in what calls have queued for its voices (a reset's, a note's) only as
+// it renders a block of 64 frames, and its queue holds some thousands of them: 20,000
+// resets at one tick with nothing rendered between overflowed it, and the note after them
+// was dropped. So after this many events without a block rendered, the synth renders one
+// before the flood goes on: the rest of a flood sounds 1.5 ms later per thousand events.
+constexpr int kEventsPerSynthBlock = 1000;
+constexpr std::uint64_t kSynthBlockFrames = 64;
 // After the last event, notes ring out for at most this long; silence follows.
 constexpr std::uint64_t kMaxRingFrames = 3 * kSongFrameRate;
 // Whatever echo the effects still give after a set-up's resets is rendered away, in
@@ -138,8 +145,11 @@ void holdPresets(fluid_synth_t* synth, const MidiSong& song) {
     for (std::size_t i = 0; i < count; ++i) {
         const int preset = song.presets[i];
         const int bank = (preset >> 14) != 0 ? 128 : (preset >> 7) & 0x7F;
-        // An instrument the font lacks falls back to another when played: nothing to hold.
-        fluid_synth_program_select(synth, 16 + int(i), fontId, bank, preset & 0x7F);
+        // An instrument the font lacks falls back to another when played: nothing to hold
+        // (and selecting it would be an error FluidSynth reports).
+        if (fluid_sfont_get_preset(font, bank, preset & 0x7F) != nullptr) {
+            fluid_synth_program_select(synth, 16 + int(i), fontId, bank, preset & 0x7F);
+        }
     }
 }
 
@@ -173,6 +183,7 @@ void SongSequencer::setUp(std::uint64_t frame) {
     rendered_ = frame;
     nextEvent_ = chase.nextEvent;
     nextEventFrame_ = chase.nextEventFrame;
+    unrenderedEvents_ = 0;
     rungOut_ = false;
 }
 
@@ -185,8 +196,9 @@ std::size_t SongSequencer::render(std::span<std::int16_t> stereo) {
         const auto due = [&] {
             return nextEvent_ < events.size() && nextEventFrame_ <= rendered_ + done;
         };
-        while (due()) {
+        while (due() && unrenderedEvents_ < kEventsPerSynthBlock) {
             dispatch(synth_, song_, events[nextEvent_]);
+            ++unrenderedEvents_;
             if (++nextEvent_ < events.size()) nextEventFrame_ += events[nextEvent_].waitFrames;
             // Out of time with events still due: the frames so far go out now and the rest
             // follows in the next call, so that no event ever sounds late in the song.
@@ -196,7 +208,10 @@ std::size_t SongSequencer::render(std::span<std::int16_t> stereo) {
             }
         }
         std::uint64_t until = frames;
-        if (nextEvent_ < events.size()) {
+        if (due()) {
+            // The synth's queue is full enough: a block of its own first.
+            until = std::min(done + kSynthBlockFrames, frames);
+        } else if (nextEvent_ < events.size()) {
             until = std::min<std::uint64_t>(nextEventFrame_ - rendered_, frames);
         }
         std::int16_t* at = stereo.data() + done * 2;
@@ -206,6 +221,8 @@ std::size_t SongSequencer::render(std::span<std::int16_t> stereo) {
         } else {
             fluid_synth_write_s16(synth_, count, at, 0, 2, at, 1, 2);
         }
+        // 64 frames written always take in a block rendered after the last event.
+        if (std::uint64_t(count) >= kSynthBlockFrames) unrenderedEvents_ = 0;
         done = until;
     }
     finishRender(done);

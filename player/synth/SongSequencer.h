@@ -32,7 +32,9 @@ public:
     // events to the synth takes a call at most a few milliseconds (and one event): when
     // time runs out with events still due, it returns the frames before them, perhaps
     // none, and the next call goes on from there. A flood of events at one tick thus
-    // never stalls the caller, and every event sounds at its frame.
+    // never stalls the caller, and every event sounds at its frame, except within a
+    // flood: after every thousand events at one frame the synth renders 64 frames before
+    // taking more, so that none of them overflows its queue.
     std::size_t render(std::span<std::int16_t> stereo);
     std::uint64_t renderedFrames() const { return rendered_; }
     // Every event is handed over and the last notes have rung out: only silence follows.
@@ -46,6 +48,7 @@ private:
     std::uint64_t rendered_ = 0;
     std::size_t nextEvent_ = 0;
     std::uint64_t nextEventFrame_ = 0;  // the frame of events[nextEvent_]
+    int unrenderedEvents_ = 0;          // handed to the synth since it last rendered a block
     bool rungOut_ = false;
 };
 

@@ -61,7 +61,7 @@ std::vector<std::string> soundFontCandidates(const std::string& programFolder,
         if (beginsAsSoundFont(path)) {
             candidates.push_back(path.string());
         } else {
-            qCDebug(horatellLog) << "not a soundfont, passed over:" << path.c_str();
+            qCDebug(horatellPlayerLog) << "not a soundfont, passed over:" << path.c_str();
         }
     }
     for (const std::string& path : systemFonts) {

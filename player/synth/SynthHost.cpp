@@ -75,18 +75,33 @@ double heardSeconds(const Song& song, std::int64_t frames) {
                : seconds;
 }
 
-// FluidSynth's messages (about soundfonts, mostly) go to the program's logging category,
-// where they are quiet unless asked for. The hook is process-wide, so it is set once.
+// FluidSynth's messages go to the player's logging category: its panics and errors (a
+// soundfont that breaks off, a synth that cannot be made) as warnings, which show; its
+// warnings, information and debugging (about soundfonts, mostly) as debug lines, quiet
+// unless asked for. An error repeated (a flood of notes overruns the synth hundreds of
+// times) is one warning, and debug lines after it. The hook is process-wide, so it is set
+// once; the render thread and the program's thread both call it.
+void fluidSynthMessage(int level, const char* message, void*) {
+    static std::mutex lastLock;
+    static std::string lastWarned;
+    bool repeated = true;
+    if (level == FLUID_PANIC || level == FLUID_ERR) {
+        std::lock_guard guard(lastLock);
+        repeated = lastWarned == message;
+        lastWarned = message;
+    }
+    if (!repeated) {
+        qCWarning(horatellPlayerLog) << "FluidSynth:" << message;
+    } else {
+        qCDebug(horatellPlayerLog) << "FluidSynth:" << message;
+    }
+}
+
 void routeFluidSynthLog() {
     static std::once_flag once;
     std::call_once(once, [] {
         for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) {
-            fluid_set_log_function(
-                level,
-                [](int, const char* message, void*) {
-                    qCDebug(horatellPlayerLog) << "FluidSynth:" << message;
-                },
-                nullptr);
+            fluid_set_log_function(level, fluidSynthMessage, nullptr);
         }
     });
 }

@@ -26,7 +26,8 @@ namespace horatell::player {
 // over in a block are held to a few milliseconds of work, the rest following in the next.
 //
 // Songs are named by the number load() gives. All calls come from one thread (the
-// program's), apart from the render thread inside.
+// program's), apart from the render thread inside and load(), which may come from any
+// thread while others run.
 class SynthHost {
 public:
     // Null when FluidSynth cannot make a synthesizer at all. The soundfont is the first

@@ -10,9 +10,13 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QThreadPool>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -36,15 +40,26 @@ namespace fixture {
 
 using Log = std::vector<std::string>;
 
+// The engine's calls in the log; the window thread alone writes it, the song's reading on
+// a worker included. A held reading lasts until the hold is lifted, or 2 s at most.
 class StandInEngine : public player::MediaEngine {
 public:
-    StandInEngine(int id, Log& log, bool renders, bool runs, double duration)
-        : id_(id), log_(log), renders_(renders), runs_(runs), duration_(duration) {
+    StandInEngine(int id, Log& log, bool renders, bool runs, double duration,
+                  const std::atomic<bool>& holdLoads)
+        : id_(id),
+          log_(log),
+          renders_(renders),
+          runs_(runs),
+          duration_(duration),
+          holdLoads_(holdLoads) {
         log_.push_back("create " + std::to_string(id_));
     }
-    ~StandInEngine() override { log_.push_back("release " + std::to_string(id_)); }
+    ~StandInEngine() override { note("release " + std::to_string(id_)); }
     bool load(const std::string& path) override {
-        log_.push_back("render " + std::to_string(id_) + " " + path.substr(path.rfind('/') + 1));
+        QElapsedTimer held;
+        held.start();
+        while (holdLoads_ && !held.hasExpired(2000)) QThread::msleep(2);
+        note("render " + std::to_string(id_) + " " + path.substr(path.rfind('/') + 1));
         return renders_;
     }
     bool play() override {
@@ -57,11 +72,24 @@ public:
     double at = 0;  // the position the engine reports
 
 private:
+    // Posted to the window thread from elsewhere, ahead of whatever the caller posts next.
+    void note(std::string entry) {
+        if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
+            log_.push_back(std::move(entry));
+            return;
+        }
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [&log = log_, entry = std::move(entry)] { log.push_back(entry); },
+            Qt::QueuedConnection);
+    }
+
     int id_;
     Log& log_;
     bool renders_;
     bool runs_;
     double duration_;
+    const std::atomic<bool>& holdLoads_;
 };
 
 class StandInEngines : public player::MediaEngineFactory {
@@ -72,7 +100,8 @@ public:
             log_.push_back("create failed");
             return nullptr;
         }
-        auto engine = std::make_shared<StandInEngine>(++count_, log_, renders, runs, duration);
+        auto engine =
+            std::make_shared<StandInEngine>(++count_, log_, renders, runs, duration, holdLoads);
         last = engine;
         return engine;
     }
@@ -80,6 +109,8 @@ public:
     bool renders = true;
     bool runs = true;
     double duration = 64;
+    // Songs are read only once this is lifted (or after 2 s).
+    std::atomic<bool> holdLoads = false;
     std::weak_ptr<StandInEngine> last;
 
 private:
@@ -141,6 +172,11 @@ public:
 // moves on its controls (found by object name), and its timers' ticks.
 struct Window {
     explicit Window(std::string folder = "/opt/horatell") : folder_(std::move(folder)) {}
+    // No reading, nor what it posted, outlives the log it writes.
+    ~Window() {
+        engines.holdLoads = false;
+        settle();
+    }
     void load() {
         window = std::make_unique<ClockWindow>(
             WindowServices{time, device, engines, ports, folder_}, SettingsStore(settingsPath));
@@ -159,8 +195,17 @@ struct Window {
     toolkit::IntervalTimer* timer(const char* name) const {
         return control<toolkit::IntervalTimer>(name);
     }
-    // A left click in the middle of a control.
-    void click(const char* name) { QTest::mouseClick(control(name), Qt::LeftButton); }
+    // A left click in the middle of a control; a song it starts is read (unless readings
+    // are held) and its start goes on, as it does within moments in the program.
+    void click(const char* name) {
+        QTest::mouseClick(control(name), Qt::LeftButton);
+        if (!engines.holdLoads) settle();
+    }
+    // Lets every song under way be read and its start go on.
+    void settle() {
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents();
+    }
     // A pointer move onto a control, coming from outside the window (the pointer may
     // still rest where an earlier window had a control, and staying put moves nothing).
     void moveOver(const char* name) {

@@ -113,13 +113,16 @@ void TestMpris::statusFollowsThePanel() {
     w.click("musicButton");
     QCOMPARE(status(w), QString("Playing"));
     mprisOf(w).player().PlayPause();
+    w.settle();  // the song is read beside the window
     QCOMPARE(status(w), QString("Paused"));
     mprisOf(w).player().PlayPause();
+    w.settle();  // the song is read beside the window
     QCOMPARE(status(w), QString("Playing"));
     mprisOf(w).player().Pause();
     mprisOf(w).player().Pause();  // already paused: no change
     QCOMPARE(status(w), QString("Paused"));
     mprisOf(w).player().Play();
+    w.settle();  // the song is read beside the window
     mprisOf(w).player().Play();  // already playing: no change
     QCOMPARE(status(w), QString("Playing"));
     mprisOf(w).player().Stop();
@@ -151,6 +154,7 @@ void TestMpris::pauseHaltsWhereTheSongIs() {
     QCOMPARE(w.log, Log{"stop 1"});
     w.log.clear();
     mprisOf(w).player().Play();
+    w.settle();  // the song is read beside the window
     QCOMPARE(w.log, Log{"run 1"});
     QVERIFY(w.timer("progressTimer")->isEnabled());
     w.engines.last.lock()->at = 12.8;
@@ -166,12 +170,14 @@ void TestMpris::playAfterStopStartsTheSongAgain() {
     mprisOf(w).player().Stop();
     w.log.clear();
     mprisOf(w).player().PlayPause();
+    w.settle();  // the song is read beside the window
     QCOMPARE(w.log, (Log{"create 2", "release 1", "render 2 Melodi_ett.Mid", "run 2"}));
     QCOMPARE(status(w), QString("Playing"));
     // The red square stops, the remote control plays: the same song again.
     w.click("stopSongButton");
     w.log.clear();
     mprisOf(w).player().Play();
+    w.settle();  // the song is read beside the window
     QCOMPARE(w.log, (Log{"create 3", "release 2", "render 3 Melodi_ett.Mid", "run 3"}));
 }
 
@@ -237,22 +243,28 @@ void TestMpris::nextAndPreviousWalkThePlaylist() {
     w.load();
     w.click("musicButton");
     mprisOf(w).player().Next();
+    w.settle();  // the song is read beside the window
     QCOMPARE(title(w), QString("Melodi två"));
     QCOMPARE(w.window->windowTitle(), QString("Horatell [/opt/horatell/Melodi_två.Mid]"));
     mprisOf(w).player().Next();
+    w.settle();  // the song is read beside the window
     QCOMPARE(title(w), QString("Melodi tre"));
     w.log.clear();
     mprisOf(w).player().Previous();
+    w.settle();  // the song is read beside the window
     QCOMPARE(w.log, (Log{"create 4", "release 3", "render 4 Melodi_två.Mid", "run 4"}));
     mprisOf(w).player().Previous();
+    w.settle();  // the song is read beside the window
     QCOMPARE(title(w), QString("Melodi ett"));
     mprisOf(w).player().Previous();
+    w.settle();  // the song is read beside the window
     QCOMPARE(title(w), QString("Melodi sju"));
     w.click("musicButton");
     QCOMPARE(title(w), QString("Melodi ett"));
     // From a paused song too, as the music button does.
     mprisOf(w).player().Pause();
     mprisOf(w).player().Next();
+    w.settle();  // the song is read beside the window
     QCOMPARE(title(w), QString("Melodi två"));
     QCOMPARE(status(w), QString("Playing"));
 }
@@ -266,14 +278,18 @@ void TestMpris::propertiesChangedOnEveryChange() {
     QCOMPARE(told.first().at(0).toString(), QString("org.mpris.MediaPlayer2.Player"));
     QCOMPARE(changes(told), (QStringList{"Metadata", "PlaybackStatus=Playing"}));
     mprisOf(w).player().PlayPause();
+    w.settle();  // the song is read beside the window
     QCOMPARE(changes(told), QStringList{"PlaybackStatus=Paused"});
     mprisOf(w).player().Play();
+    w.settle();  // the song is read beside the window
     QCOMPARE(changes(told), QStringList{"PlaybackStatus=Playing"});
     mprisOf(w).player().Next();
+    w.settle();  // the song is read beside the window
     QCOMPARE(changes(told), QStringList{"Metadata"});
     mprisOf(w).player().Stop();
     QCOMPARE(changes(told), QStringList{"PlaybackStatus=Stopped"});
     mprisOf(w).player().Previous();
+    w.settle();  // the song is read beside the window
     QCOMPARE(changes(told), (QStringList{"Metadata", "PlaybackStatus=Playing"}));
     // The panel's own buttons are told as well.
     w.click("stopSongButton");
@@ -284,6 +300,7 @@ void TestMpris::propertiesChangedOnEveryChange() {
     QCOMPARE(changes(told), (QStringList{"Metadata", "PlaybackStatus=Playing"}));
     // Nothing changed, nothing told.
     mprisOf(w).player().Play();
+    w.settle();  // the song is read beside the window
     QCOMPARE(changes(told), QStringList{});
 }
 
@@ -299,6 +316,7 @@ void TestMpris::restartTellsTheJumpBack() {
     QCOMPARE(seeked.first().at(0).toLongLong(), 0LL);
     QCOMPARE(changes(told), QStringList{});
     mprisOf(w).player().Next();
+    w.settle();  // the song is read beside the window
     QCOMPARE(seeked.size(), 1);
 }
 
@@ -321,6 +339,7 @@ void TestMpris::controlsActOnlyWhileThePanelIsOpen() {
     QCOMPARE(w.window->windowTitle(), QString("Horatell"));
     // Next opens the panel, as the music button does.
     player.Next();
+    w.settle();
     QCOMPARE(status(w), QString("Playing"));
     QCOMPARE(title(w), QString("Melodi två"));
 }
@@ -373,6 +392,7 @@ void TestMpris::noSessionBusIsOneDebugLine() {
     w.click("stopMusicButton");
     w.click("musicButton");
     mprisOf(w).player().PlayPause();
+    w.settle();  // the song is read beside the window
     w.click("stopMusicButton");
     qInstallMessageHandler(previous);
     QLoggingCategory::setFilterRules(QString());

@@ -2,7 +2,9 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include <QElapsedTimer>
 #include <QtTest>
+#include <algorithm>
 
 #include "PressFeedback.h"
 #include "WindowFixture.h"
@@ -41,6 +43,10 @@ private slots:
     void failedRunEndsPlayback();
     void failedVolumeReadingStopsTheStart();
     void clickInsideThePressPause();
+    void songIsReadBesideTheWindow();
+    void laterStartDropsAnEarlierReading();
+    void stopDropsASongStillRead_data();
+    void stopDropsASongStillRead();
     void progressDisplay_data();
     void progressDisplay();
     void levelMetersComeOnFromSecondFour_data();
@@ -245,6 +251,73 @@ void TestTransport::clickInsideThePressPause() {
     w.click("musicButton");
     QTRY_COMPARE(w.log, (Log{"create 2", "release 1", "render 2 Melodi_två.Mid", "run 2",
                              "create 3", "release 2", "render 3 Melodi_två.Mid", "run 3"}));
+}
+
+// A large song takes half a second to read: the click returns at once and the window
+// runs on; the panel shows the song once it is read.
+void TestTransport::songIsReadBesideTheWindow() {
+    Window w;
+    w.load();
+    w.click("musicButton");
+    w.click("stopMusicButton");
+    w.log.clear();
+    w.engines.holdLoads = true;
+    QElapsedTimer clicked;
+    clicked.start();
+    w.click("musicButton");
+    QVERIFY2(clicked.elapsed() < 1000, qPrintable(QString("%1 ms").arg(clicked.elapsed())));
+    QCOMPARE(w.log, (Log{"create 2", "release 1"}));
+    QVERIFY(w.control("musicPanel")->isVisible());
+    QCOMPARE(w.window->windowTitle(), QString("Horatell"));
+    w.fire("progressTimer");  // nothing to show yet, and nothing breaks
+    w.engines.holdLoads = false;
+    QTRY_COMPARE(w.window->windowTitle(), QString("Horatell [/opt/horatell/Melodi_två.Mid]"));
+    QCOMPARE(w.log, (Log{"create 2", "release 1", "render 2 Melodi_två.Mid", "run 2"}));
+    QCOMPARE(w.control<QLabel>("songTitle")->text(), QString("Melodi två"));
+    QVERIFY(w.timer("progressTimer")->isEnabled());
+}
+
+// The music button pressed again while a song is still read: the later song plays, the
+// earlier one never does and its engine goes.
+void TestTransport::laterStartDropsAnEarlierReading() {
+    Window w;
+    w.load();
+    w.engines.holdLoads = true;
+    w.click("musicButton");
+    w.click("musicButton");
+    w.engines.holdLoads = false;
+    QTRY_COMPARE(w.window->windowTitle(), QString("Horatell [/opt/horatell/Melodi_två.Mid]"));
+    QTRY_VERIFY(std::count(w.log.begin(), w.log.end(), "release 1") == 1);
+    QVERIFY(std::count(w.log.begin(), w.log.end(), "run 1") == 0);
+    QCOMPARE(std::count(w.log.begin(), w.log.end(), "run 2"), 1);
+    QCOMPARE(w.control<QLabel>("songTitle")->text(), QString("Melodi två"));
+}
+
+void TestTransport::stopDropsASongStillRead_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("panelOpen");
+    QTest::newRow("stop song") << "stopSongButton" << true;
+    QTest::newRow("stop music") << "stopMusicButton" << false;
+    QTest::newRow("exit") << "exitButton" << false;
+}
+
+// A stop, or the exit, while the song is still read: it never plays.
+void TestTransport::stopDropsASongStillRead() {
+    QFETCH(QString, control);
+    QFETCH(bool, panelOpen);
+    Window w;
+    w.load();
+    w.engines.holdLoads = true;
+    w.click("musicButton");
+    w.click(control.toLatin1().constData());
+    QTest::qWait(2 * sound::PressFeedback::PauseMs);  // the stop button acts after its press
+    w.engines.holdLoads = false;
+    QTRY_VERIFY(std::count(w.log.begin(), w.log.end(), "release 1") == 1);
+    QTest::qWait(50);
+    QCOMPARE(std::count(w.log.begin(), w.log.end(), "run 1"), 0);
+    QCOMPARE(w.window->windowTitle(), QString("Horatell"));
+    QVERIFY(!w.timer("progressTimer")->isEnabled());
+    QCOMPARE(w.control("musicPanel")->isVisible(), panelOpen);
 }
 
 void TestTransport::progressDisplay_data() {

@@ -7,7 +7,8 @@
 # The real program with odd files in place of its own, heard through a private sound
 # server: a named pipe as a song and as a recording is passed over at once, and a chime
 # one hour long plays its first 5 seconds only. Meanwhile the readout keeps changing and
-# the exit button works. Started under nohup, the clock survives SIGHUP.
+# the exit button works. Started under nohup, the clock survives SIGHUP. Without its music
+# module the music button opens the panel and closes it at once, with one warning.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
@@ -93,4 +94,28 @@ wait_for_exit "$PROGRAM_PID" 1 && fail "kill -HUP ended the clock started under 
     pass "kill -HUP leaves the clock under nohup running"
 kill -TERM "$PROGRAM_PID"
 expect_clean_exit 5 "the clock under nohup, on SIGTERM,"
+
+# 4. No music module beside the program: as without a soundfont, every song is refused;
+# the panel closes at once and nothing runs for it. The first song says why, once.
+rm -f "$folder/horatell-synth.so"
+start_program "$copy" "2026-12-12 10:23:45" running
+expect_window
+# The panel (267 x 68 at 52,40) shows its red level meters or the red stop square.
+panel_shown() {
+    screenshot "$E2E_DIR/panel.png"
+    [ "$(convert "$E2E_DIR/panel.png" -crop 267x68+$((WIN_X + 52))+$((WIN_Y + 40)) -fill black \
+        -fuzz 20% +opaque "rgb(255,0,0)" -format '%[fx:mean>0]' info:)" = 1 ]
+}
+for press in first second; do
+    click_music_button
+    sleep 1
+    ! panel_shown && [ "$(caption)" = Horatell ] &&
+        pass "without the music module the $press song is refused, the panel closed" ||
+        fail "without the music module, after the $press press: caption $(caption), panel shown"
+done
+warnings=$(grep -c "no synthesizer module" "$E2E_DIR/program.log")
+[ "$warnings" = 1 ] && pass "one warning says the module is missing" ||
+    fail "$warnings warnings about the missing module"
+click_exit_button
+expect_clean_exit 5 "the program without its music module"
 e2e_finish

@@ -623,7 +623,9 @@ private slots:
 
     // Whatever the file, no call into the engine waits long for the render thread, and the
     // song is heard promptly: not with the large soundfont's samples loaded at each program
-    // change, nor with floods of notes or resets at one tick.
+    // change, nor with floods of notes or resets at one tick. Reading the file (load) takes
+    // its time by the file's size, on a worker thread of the program's: it is bounded
+    // apart, and more loosely.
     void denseFilesKeepEveryCallShort_data() {
         QTest::addColumn<Bytes>("song");
         QTest::newRow("50,000 program changes at one tick") << programChangeFlood(50000);
@@ -658,7 +660,9 @@ private slots:
         timed("create", [&] { engine = factory.create(); });
         QVERIFY(engine);
         bool rendered = false;
-        timed("load", [&] { rendered = engine->load(path); });
+        const auto loading = Clock::now();
+        rendered = engine->load(path);
+        const double loadMs = secondsBetween(loading, Clock::now()) * 1000;
         QVERIFY(rendered);
         timed("duration", [&] { engine->duration(); });
         // First the time to the first sound: nothing to hear for seconds is a song not heard.
@@ -671,7 +675,6 @@ private slots:
         while (!heard() && Clock::now() - started < 10s) wait(5ms);
         // Unmerged, the resets fill FluidSynth's event queue between rendered blocks and
         // the note's voice is dropped: the sequencer must let the synth take its queue in.
-        QEXPECT_FAIL("20,000 resets by sysex at one tick", "the synth's queue overflows", Abort);
         QVERIFY(heard());
         const double toSound = secondsBetween(started, *heard());
         timed("stop", [&] { engine->stop(); });
@@ -686,13 +689,14 @@ private slots:
         timed("play", [&] { QVERIFY(engine->play()); });
         wait(50ms);
         timed("release", [&] { engine.reset(); });
-        qInfo("first sound after %.2f s; longest call: %s, %.1f ms", toSound,
-              qPrintable(longestCall), longest);
-        // Each note-on of one key releases the voice before: 200,000 cost 2.3 s.
-        QEXPECT_FAIL("200,000 notes of one key at one tick", "a note-on costs some 11 us", Abort);
+        qInfo("first sound after %.2f s; read in %.1f ms; longest other call: %s, %.1f ms", toSound,
+              loadMs, qPrintable(longestCall), longest);
+        // Each note-on of one key releases the voice before: 200,000 cost 2.3 s unmerged.
         QVERIFY2(toSound < (kSanitized ? 3.0 : 1.0), qPrintable(QString("%1 s").arg(toSound)));
         QVERIFY2(longest < (kSanitized ? 250 : 50),
                  qPrintable(QString("%1 took %2 ms").arg(longestCall).arg(longest)));
+        QVERIFY2(loadMs < (kSanitized ? 2000 : 250),
+                 qPrintable(QString("load took %1 ms").arg(loadMs)));
     }
 
     // A song of 15 MB, some 5 million events, costs a few bytes an event while it plays.

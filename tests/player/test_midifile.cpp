@@ -253,6 +253,40 @@ private slots:
         QCOMPARE(bent, pitchBend);
     }
 
+    // A flood the reader keeps whole, resets each followed by a message the synth ignores,
+    // queues more work for FluidSynth's voices than its queue holds unless the sequencer
+    // lets it render between: the note after the flood must sound.
+    void noteAfterAFloodOfResetsSounds() {
+        const QByteArray gmOn = midiEvent(0, {0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7});
+        const QByteArray gsReset =
+            midiEvent(0, {0xF0, 0x0A, 0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7});
+        QByteArray flood;
+        for (int i = 0; i < 10000; ++i) flood += gmOn + gsReset;
+        const auto reading = read(song(0, 96, {track({flood, plainNotes(), endOfTrack(0)})}));
+        QVERIFY(reading.song);
+        QCOMPARE(reading.song->events.size(), std::size_t(20002));
+
+        fluid_settings_t* settings = new_fluid_settings();
+        fluid_synth_t* synth = new_fluid_synth(settings);
+        const auto release = qScopeGuard([&] {
+            delete_fluid_synth(synth);
+            delete_fluid_settings(settings);
+        });
+        QVERIFY(fluid_synth_sfload(synth, kSmallFont, 1) != FLUID_FAILED);
+        player::SongSequencer sequencer(synth, *reading.song);
+        sequencer.setUp(0);
+        std::vector<std::int16_t> block(2 * 512);
+        int loudest = 0;
+        for (int calls = 0; sequencer.renderedFrames() < reading.song->endFrame && calls < 100000;
+             ++calls) {
+            const std::size_t frames = sequencer.render(block);
+            for (std::size_t i = 0; i < frames * 2; ++i)
+                loudest = std::max(loudest, std::abs(int(block[i])));
+        }
+        QVERIFY(sequencer.renderedFrames() >= reading.song->endFrame);
+        QVERIFY2(loudest > kAudible, qPrintable(QString("peak %1").arg(loudest)));
+    }
+
     // Files as they are found in the wild: what the reader accepts, how long it lasts and
     // that it sounds; what it refuses, and that the engine refuses it too.
     void playsWhatItReads_data() {
@@ -522,6 +556,99 @@ private slots:
         QVERIFY((bytes(1) == std::vector<int>{0x7E, 0x7F, 0x09, 0x02}));
         QVERIFY((bytes(2) == std::vector<int>{0x7F, 0x7F, 0x08}));
         QVERIFY((bytes(3) == std::vector<int>{0x7E, 0x7F, 0x09, 0x01}));
+    }
+
+    // A GM or GM2 System On for every device resets the whole synth: the GM mode messages
+    // right before it at the same tick go. A message of another kind between, another
+    // tick, or a System On for one device only keeps them.
+    void resetTakesThePlaceOfGmModeMessagesBeforeIt() {
+        const auto gm = [](int device, int what) {
+            return midiEvent(0, {0xF0, 0x05, 0x7E, device, 0x09, what, 0xF7});
+        };
+        QByteArray flood;
+        for (int i = 0; i < 1000; ++i) flood += gm(0x7F, 1) + gm(0x7F, 2) + gm(0x10, 1);
+        const QByteArray tuning = midiEvent(0, {0xF0, 0x04, 0x7F, 0x7F, 0x08, 0xF7});
+        const auto reading =
+            read(song(0, 96,
+                      {track({flood, gm(0x7F, 3), noteOn(0, 60), gm(0x7F, 2), gm(0x7F, 1), tuning,
+                              gm(0x7F, 2), gm(0x7F, 1),
+                              midiEvent(48, {0xF0, 0x05, 0x7E, 0x7F, 0x09, 2, 0xF7}), gm(0x7F, 1),
+                              gm(0x10, 1), noteOff(48, 60), endOfTrack(0)})}));
+        QVERIFY(reading.song);
+        const player::MidiSong& song = *reading.song;
+        std::vector<std::vector<int>> kept;
+        std::vector<std::uint32_t> waits;
+        for (const player::SongEvent& event : song.events) {
+            waits.push_back(event.waitFrames);
+            if (event.status != player::kSysexStatus) {
+                kept.push_back({event.status, event.data[0]});
+                continue;
+            }
+            const auto message = song.sysex(event);
+            kept.emplace_back(message.begin(), message.end());
+        }
+        QCOMPARE(kept, (std::vector<std::vector<int>>{{0x7E, 0x7F, 0x09, 0x03},
+                                                      {0x90, 60},
+                                                      {0x7E, 0x7F, 0x09, 0x01},
+                                                      {0x7F, 0x7F, 0x08},
+                                                      {0x7E, 0x7F, 0x09, 0x01},
+                                                      {0x7E, 0x7F, 0x09, 0x01},
+                                                      {0x7E, 0x10, 0x09, 0x01},
+                                                      {0x80, 60}}));
+        QCOMPARE(waits, (std::vector<std::uint32_t>{0, 0, 0, 0, 0, 11025, 0, 11025}));
+        QCOMPARE(song.sysexStarts.size(), std::size_t(7));
+        QCOMPARE(song.sysexBytes.size(), std::size_t(23));
+    }
+
+    // At one tick, note-ons of one key in a row on a channel: each releases the voice the
+    // one before struck, so the last alone is kept, unless a pedal or mono mode holds
+    // the voices, or something else for the channel comes between.
+    void coalescesNoteOnsOfOneKey_data() {
+        QTest::addColumn<QByteArray>("events");
+        QTest::addColumn<QStringList>("kept");  // status, key, velocity of each event, in hex
+        const auto on = [](int channel, int key, int velocity) {
+            return midiEvent(0, {0x90 | channel, key, velocity});
+        };
+        const auto cc = [](int number, int value) { return midiEvent(0, {0xB0, number, value}); };
+        QByteArray flood;
+        for (int i = 0; i < 1000; ++i) flood += on(0, 60, 1 + i % 100);
+        QTest::newRow("a flood of one key") << flood + on(0, 60, 90) << QStringList{"90 3c 5a"};
+        QTest::newRow("other channels between")
+            << on(0, 60, 10) + on(1, 60, 20) + on(0, 60, 30) << QStringList{"90 3c 1e", "91 3c 14"};
+        QTest::newRow("another key between") << on(0, 60, 10) + on(0, 61, 20) + on(0, 60, 30)
+                                             << QStringList{"90 3c 0a", "90 3d 14", "90 3c 1e"};
+        QTest::newRow("a note-off between") << on(0, 60, 10) + on(0, 60, 0) + on(0, 60, 30)
+                                            << QStringList{"90 3c 0a", "80 3c 00", "90 3c 1e"};
+        QTest::newRow("sustain down") << cc(64, 127) + on(0, 60, 10) + on(0, 60, 30)
+                                      << QStringList{"b0 40 7f", "90 3c 0a", "90 3c 1e"};
+        QTest::newRow("sustain down, then up")
+            << cc(64, 127) + cc(64, 0) + on(0, 60, 10) + on(0, 60, 30)
+            << QStringList{"b0 40 7f", "b0 40 00", "90 3c 1e"};
+        QTest::newRow("sostenuto down") << cc(66, 64) + on(0, 60, 10) + on(0, 60, 30)
+                                        << QStringList{"b0 42 40", "90 3c 0a", "90 3c 1e"};
+        QTest::newRow("legato down") << cc(68, 100) + on(0, 60, 10) + on(0, 60, 30)
+                                     << QStringList{"b0 44 64", "90 3c 0a", "90 3c 1e"};
+        QTest::newRow("mono mode, then poly")
+            << cc(126, 1) + on(0, 60, 10) + on(0, 60, 30) + cc(127, 0) + on(0, 60, 40) +
+                   on(0, 60, 50)
+            << QStringList{"b0 7e 01", "90 3c 0a", "90 3c 1e", "b0 7f 00", "90 3c 32"};
+        QTest::newRow("a pedal on another channel")
+            << midiEvent(0, {0xB1, 64, 127}) + on(0, 60, 10) + on(0, 60, 30)
+            << QStringList{"b1 40 7f", "90 3c 1e"};
+    }
+
+    void coalescesNoteOnsOfOneKey() {
+        QFETCH(QByteArray, events);
+        QFETCH(QStringList, kept);
+        const auto reading =
+            read(song(0, 96, {track({events, midiEvent(96, {0xB0, 123, 0}), endOfTrack(0)})}));
+        QVERIFY(reading.song);
+        QStringList read;
+        for (const player::SongEvent& event : reading.song->events) {
+            if (event.waitFrames > 0) break;  // the notes-off at the end
+            read << QString::asprintf("%02x %02x %02x", event.status, event.data[0], event.data[1]);
+        }
+        QCOMPARE(read, kept);
     }
 
     // Songs as long as the player can show play; longer ones are refused, so that no length

@@ -3,8 +3,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The program's engines come from the synthesizer module, opened at the first song: the
-// real module plays a song made here, and a missing, odd or broken module refuses songs
-// without hanging or crashing the clock.
+// real module plays a song made here, and a missing, odd or broken module refuses songs,
+// with one warning, without hanging or crashing the clock.
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -91,6 +91,10 @@ private slots:
         }
         player::SynthModuleEngineFactory factory(programFolder.path().toStdString(),
                                                  HORATELL_SYNTH_MODULE_NAME);
+        // A broken installation says so, once: the first song brings one warning.
+        QTest::failOnWarning(QRegularExpression("synthesizer module"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("synthesizer module.*songs are refused"));
         auto created = std::async(std::launch::async, [&] { return factory.create(); });
         QVERIFY(odd.endedAtOnce(created));
         QVERIFY(!created.get());

@@ -137,9 +137,11 @@ private slots:
 
     void emulatedMixerWritesTheSink() {
         volume::EmulatedMixer mixer(volume::openSystemMasterVolume());
-        QVERIFY(dynamic_cast<AlsaMasterVolume*>(&mixer.master()));
+        auto* master = dynamic_cast<volume::FallbackMasterVolume*>(&mixer.master());
+        QVERIFY(master);
         QVERIFY(mixer.writePort(0x224, 0x22));
         QVERIFY(mixer.writePort(0x225, 0xA3));
+        QVERIFY(master->usingSystem());
 
         const SinkVolume sink = sinkVolume();
         QVERIFY2(std::abs(sink.left - 65536 * 10 / 15) <= 1,
@@ -203,19 +205,37 @@ private slots:
         QCOMPARE(master.levels(), levels(10, 10));
     }
 
-    // Runs last: it takes the server away and brings a new one.
+    // Runs last: it takes the server away and brings a new one. The mixer fails until
+    // one answers again; the program's master meanwhile steps a level in memory, from
+    // where the mixer stood, with one warning, and tries the mixer at each song.
     void vanishedServerFailsUntilOneAnswersAgain() {
+        QTest::failOnWarning(QRegularExpression("mixer"));
         AlsaMasterVolume master;
         QVERIFY(master.setLevels({9, 9}));
+        auto program = volume::openSystemMasterVolume();
+        auto* fallback = dynamic_cast<volume::FallbackMasterVolume*>(program.get());
+        QVERIFY(fallback);
+        QCOMPARE(program->levels(), levels(9, 9));
 
         stopServer();
         // The plugin notices the closed connection a moment later.
         QTRY_COMPARE(master.levels(), std::nullopt);
         QVERIFY(!master.setLevels({4, 4}));
         QVERIFY(!master.open());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("stopped answering"));
+        QTRY_VERIFY((void(program->levels()), !fallback->usingSystem()));
+        QCOMPARE(program->levels(), levels(9, 9));
+        QVERIFY(program->setLevels({4, 4}));
+        program->reconnect();  // the next song: still no server
+        QCOMPARE(program->levels(), levels(4, 4));
+        QVERIFY(!fallback->usingSystem());
 
         QVERIFY(startServer(QStringLiteral("second")));
         QCOMPARE(master.levels(), levels(15, 15));  // a new server starts at full volume
+        QCOMPARE(program->levels(), levels(4, 4));  // until the next song
+        program->reconnect();
+        QCOMPARE(program->levels(), levels(15, 15));
+        QVERIFY(fallback->usingSystem());
     }
 
 private:

@@ -297,10 +297,61 @@ private slots:
         QCOMPARE(mixer.master().levels(), std::optional<StereoLevels>(StereoLevels{14, 14}));
     }
 
+    // No mixer at all is an expected fallback: no warning, the level in memory, and still
+    // none when it is tried again at the next song.
     void unknownCardFallsBackToMemory() {
+        QTest::failOnWarning(QRegularExpression("mixer"));
         auto master = volume::openSystemMasterVolume("horatell_no_such_card");
-        QVERIFY(dynamic_cast<volume::InMemoryMasterVolume*>(master.get()));
+        auto* fallback = dynamic_cast<volume::FallbackMasterVolume*>(master.get());
+        QVERIFY(fallback);
         QCOMPARE(master->levels(), std::optional<StereoLevels>(StereoLevels{12, 12}));
+        QVERIFY(!fallback->usingSystem());
+        QVERIFY(master->setLevels({3, 4}));
+        master->reconnect();
+        QCOMPARE(master->levels(), std::optional<StereoLevels>(StereoLevels{3, 4}));
+        QVERIFY(!fallback->usingSystem());
+    }
+
+    // The sound server ends while a song plays: the mixer that answered fails. The click
+    // steps the level in memory from where the mixer stood, with one warning; the next
+    // song tries the mixer again, and uses it once it answers.
+    void failedMixerGivesWayToMemoryUntilTheNextSong() {
+        QTest::failOnWarning(QRegularExpression("mixer"));
+        auto owned = std::make_unique<FakeMasterVolume>();
+        FakeMasterVolume* fake = owned.get();
+        fake->current = {10, 10};
+        EmulatedMixer mixer([&owned] {
+            return std::make_unique<volume::FallbackMasterVolume>(std::move(owned), "fake");
+        });
+        volume::MasterVolume volume(mixer);
+        QVERIFY(volume.readLevels());
+        QCOMPARE(volume.headX(), 64);
+
+        fake->failing = true;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("mixer on fake stopped answering"));
+        QVERIFY(volume.stepUp());
+        QCOMPARE(volume.headX(), 70);
+        // Back, but this song keeps to the level in memory.
+        fake->failing = false;
+        fake->current = {2, 2};
+        QVERIFY(volume.stepUp());
+        QCOMPARE(volume.headX(), 76);
+        QVERIFY(fake->written.empty());
+
+        QVERIFY(volume.readLevels());
+        QCOMPARE(volume.headX(), 12);
+        QVERIFY(volume.stepDown());
+        QCOMPARE(fake->current, (StereoLevels{1, 1}));
+
+        // Gone again: one more warning, and none at the songs that find it still gone,
+        // which keep the level in memory as it was left.
+        fake->failing = true;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("mixer on fake stopped answering"));
+        QVERIFY(volume.readLevels());
+        QCOMPARE(volume.headX(), 6);
+        QVERIFY(volume.stepUp());
+        QVERIFY(volume.readLevels());
+        QCOMPARE(volume.headX(), 12);
     }
 };
 
