@@ -6,8 +6,8 @@
 
 #include "AlsaWavePlayer.h"
 #include "ClockWindow.h"
-#include "DeadlineMasterVolume.h"
 #include "CommandLine.h"
+#include "DeadlineMasterVolume.h"
 #include "EmulatedMixer.h"
 #include "SingleInstance.h"
 #include "SynthModule.h"

@@ -15,10 +15,10 @@
 using namespace horatell;
 using namespace horatell::app;
 
-using fixture::Log;
-using fixture::Window;
 using fixture::action;
 using fixture::loadActive;
+using fixture::Log;
+using fixture::Window;
 
 namespace {
 

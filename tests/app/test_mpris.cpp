@@ -122,7 +122,7 @@ void TestMpris::statusFollowsThePanel() {
     mprisOf(w).player().Pause();  // already paused: no change
     QCOMPARE(status(w), QString("Paused"));
     mprisOf(w).player().Play();
-    w.settle();  // the song is read beside the window
+    w.settle();                  // the song is read beside the window
     mprisOf(w).player().Play();  // already playing: no change
     QCOMPARE(status(w), QString("Playing"));
     mprisOf(w).player().Stop();

@@ -18,9 +18,9 @@
 #include "PreferencesDialog.h"
 #include "WindowFixture.h"
 
-using fixture::Window;
 using fixture::action;
 using fixture::loadActive;
+using fixture::Window;
 using sound::QuarterAction;
 
 namespace {
