@@ -14,7 +14,6 @@
 #include <QWindow>
 
 #include "Accessibility.h"
-#include "DesktopSpeech.h"
 #include "FontMapping.h"
 #include "MprisService.h"
 #include "MusicPanel.h"
@@ -63,7 +62,7 @@ ClockWindow::ClockWindow(const WindowServices& services, SettingsStore settings,
                  QCoreApplication::applicationFilePath()) {
     loadArtwork();
     toolkit::installAccessibility();
-    sounds_.setDesktopVoiceMaker([] { return std::make_shared<sound::DesktopSpeech>(); });
+    sounds_.setDesktopVoiceMaker(services_.desktopVoice);
     ui_->setupUi(this);
     toolkit::mapLayoutFonts(this);
     setWindowTitle(ApplicationTitle);

@@ -8,6 +8,7 @@
 #include "ClockWindow.h"
 #include "CommandLine.h"
 #include "DeadlineMasterVolume.h"
+#include "DesktopSpeech.h"
 #include "EmulatedMixer.h"
 #include "SingleInstance.h"
 #include "SynthModule.h"
@@ -61,7 +62,8 @@ int main(int argc, char* argv[]) {
             [] { return volume::openSystemMasterVolume(); }, std::chrono::milliseconds(100));
     });
 
-    ClockWindow window({timeOfDay, wavePlayer, engines, mixer, folder});
+    ClockWindow window({timeOfDay, wavePlayer, engines, mixer, folder,
+                        [] { return std::make_shared<sound::DesktopSpeech>(); }});
     QObject::connect(&instance, &toolkit::SingleInstance::anotherStartRequested, &window,
                      [&window] {
                          window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
