@@ -79,14 +79,18 @@ xdotool key x
 first=$(readout_now)
 wait_until 3 output_is_not "$first" readout_now && pass "the readout moves on with the server frozen" ||
     fail "the readout stood still with the server frozen"
-# The server comes back before 08:00:00: what waited plays out, then the hour strikes.
+# The server comes back before 08:00:00: what waited plays out, then the hour strikes. The
+# recording runs from the start (its first seconds never arrive); the strike is the sound
+# heard in its last seconds, after the backlog has ended.
 kill -CONT "$HORATELL_PULSE_PID"
-wait_until 20 silent || echo "still sounding: $(pactl list short sink-inputs)"
 start_recording "$E2E_DIR/hour.raw"
-if wait_until 20 test -n "$(pactl list short sink-inputs)"; then
-    sleep 2.5  # the strike's length
+wait_until 20 silent || echo "still sounding: $(pactl list short sink-inputs)"
+if wait_until 20 sounding; then
+    wait_until 10 silent
+    sleep 1.5
     stop_recording
-    strikes=$(onsets_of "$E2E_DIR/hour.raw" | wc -l)
+    # onset lines: "onset SECONDS-FROM-START SECONDS-BEFORE-THE-END LEVEL"
+    strikes=$(onsets_of "$E2E_DIR/hour.raw" | awk '$3 <= 5' | wc -l)
     [ "$strikes" -ge 1 ] && pass "the hour strikes once the server answers again" ||
         fail "a sound opened at the hour but nothing was heard"
 else
