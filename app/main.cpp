@@ -7,7 +7,6 @@
 #include "AlsaWavePlayer.h"
 #include "ClockWindow.h"
 #include "CommandLine.h"
-#include "DeadlineMasterVolume.h"
 #include "DesktopSpeech.h"
 #include "EmulatedMixer.h"
 #include "SingleInstance.h"
@@ -56,11 +55,9 @@ int main(int argc, char* argv[]) {
     // The synthesizer is loaded with the first song: a clock nobody plays music on stays small.
     player::SynthModuleEngineFactory engines(folder, HORATELL_SYNTH_MODULE_NAME);
     // The mixer goes through the sound server: it is asked on a thread of its own, and a
-    // server that does not answer within 100 ms counts as no mixer for that call.
-    volume::EmulatedMixer mixer([] {
-        return std::make_unique<volume::DeadlineMasterVolume>(
-            [] { return volume::openSystemMasterVolume(); }, std::chrono::milliseconds(100));
-    });
+    // server that fails or does not answer within 100 ms gives way to a level in memory
+    // until the next song.
+    volume::EmulatedMixer mixer([] { return volume::openSystemMasterVolume(); });
 
     ClockWindow window({timeOfDay, wavePlayer, engines, mixer, folder,
                         [] { return std::make_shared<sound::DesktopSpeech>(); }});

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "AlsaMasterVolume.h"
+#include "DeadlineMasterVolume.h"
 #include "Logging.h"
 
 namespace horatell::volume {
@@ -75,8 +76,11 @@ void FallbackMasterVolume::fallBack() {
     missingReported_ = true;
 }
 
-std::unique_ptr<MasterVolumeControl> openSystemMasterVolume(const std::string& card) {
-    return std::make_unique<FallbackMasterVolume>(std::make_unique<AlsaMasterVolume>(card), card);
+std::unique_ptr<MasterVolumeControl> openSystemMasterVolume(const std::string& card,
+                                                            std::chrono::milliseconds deadline) {
+    auto system = std::make_unique<DeadlineMasterVolume>(
+        [card] { return std::make_unique<AlsaMasterVolume>(card); }, deadline);
+    return std::make_unique<FallbackMasterVolume>(std::move(system), card);
 }
 
 }  // namespace horatell::volume

@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -45,8 +46,12 @@ private:
     std::optional<StereoLevels> lastSystemLevels_;
 };
 
-// The master volume the program steps: the ALSA mixer of the card, with levels in memory
-// where it does not answer (FallbackMasterVolume).
-std::unique_ptr<MasterVolumeControl> openSystemMasterVolume(const std::string& card = "default");
+// The master volume the program steps: the ALSA mixer of the card, asked on a thread of
+// its own and waited for at most `deadline` (DeadlineMasterVolume: a sound server that
+// stops answering holds that thread, never the caller), with levels in memory where it
+// fails or misses the deadline (FallbackMasterVolume).
+std::unique_ptr<MasterVolumeControl> openSystemMasterVolume(
+    const std::string& card = "default",
+    std::chrono::milliseconds deadline = std::chrono::milliseconds(100));
 
 }  // namespace horatell::volume

@@ -75,6 +75,9 @@ click_music_button
 took=$(ping_ms)
 [ "$took" != none ] && [ "$took" -le 300 ] && pass "next song with the server frozen: answered in ${took} ms" ||
     fail "next song with the server frozen: answered in ${took} ms"
+# The song plays (unheard) rather than being refused for a mixer that does not answer.
+wait_until 3 caption_matches 'Horatell \[*' && pass "the next song plays with the server frozen" ||
+    fail "the next song was refused with the server frozen (caption '$(caption)')"
 xdotool key x
 first=$(readout_now)
 wait_until 3 output_is_not "$first" readout_now && pass "the readout moves on with the server frozen" ||

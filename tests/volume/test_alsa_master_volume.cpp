@@ -20,6 +20,7 @@ using namespace horatell;
 
 using volume::AlsaMasterVolume;
 using volume::StereoLevels;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -136,7 +137,8 @@ private slots:
     }
 
     void emulatedMixerWritesTheSink() {
-        volume::EmulatedMixer mixer(volume::openSystemMasterVolume());
+        // A deadline no opening misses, however slow the machine.
+        volume::EmulatedMixer mixer(volume::openSystemMasterVolume("default", 5s));
         auto* master = dynamic_cast<volume::FallbackMasterVolume*>(&mixer.master());
         QVERIFY(master);
         QVERIFY(mixer.writePort(0x224, 0x22));
@@ -212,7 +214,7 @@ private slots:
         QTest::failOnWarning(QRegularExpression("mixer"));
         AlsaMasterVolume master;
         QVERIFY(master.setLevels({9, 9}));
-        auto program = volume::openSystemMasterVolume();
+        auto program = volume::openSystemMasterVolume("default", 5s);
         auto* fallback = dynamic_cast<volume::FallbackMasterVolume*>(program.get());
         QVERIFY(fallback);
         QCOMPARE(program->levels(), levels(9, 9));
