@@ -25,7 +25,7 @@ namespace {
 const QString BusService = QStringLiteral("org.freedesktop.DBus");
 const QString BusPath = QStringLiteral("/org/freedesktop/DBus");
 const QString PropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
-// RequestName's flag and answers (the D-Bus specification).
+// RequestName's flag and answers, as D-Bus defines them.
 constexpr uint DoNotQueue = 4;
 constexpr uint PrimaryOwner = 1;
 constexpr uint AlreadyOwner = 4;
