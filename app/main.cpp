@@ -3,6 +3,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 
 #include "AlsaWavePlayer.h"
 #include "ClockWindow.h"
@@ -44,7 +46,10 @@ int main(int argc, char* argv[]) {
     // forward. Should the running one end while we knock, this start takes over.
     toolkit::SingleInstance instance;
     if (!instance.claim() && (instance.askRunningCopyToShow() || !instance.claim())) {
-        return 0;
+        // Nothing of this start is left to tidy: it ends at once, without unwinding Qt's
+        // D-Bus connection, which holds on to a few blocks past the end of main().
+        std::fflush(nullptr);
+        std::_Exit(0);
     }
     toolkit::TerminationSignals termination;
 
