@@ -220,4 +220,10 @@ void PictureBox::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
 }
 
+void PictureBox::leaveEvent(QEvent* event) {
+    // A pointer that comes back to the very spot it left from has moved all the same.
+    lastMovedTo_ = QPointF(-1, -1);
+    QWidget::leaveEvent(event);
+}
+
 }  // namespace horatell::toolkit

@@ -141,6 +141,28 @@ private slots:
         QCOMPARE(log.repaintedSince().boundingRect(), readout.rect());
         QCOMPARE(readout.caption(), QStringLiteral("9:59:59 PM"));
     }
+
+    // Only a pointer that really moved counts: Qt also sends moves where it stayed put.
+    // Leaving and coming back to the very same spot is a move.
+    void aMoveIsAPointerThatMoved() {
+        toolkit::PictureBox box;
+        box.resize(20, 20);
+        QSignalSpy moved(&box, &toolkit::PictureBox::mouseMoved);
+        const auto moveTo = [&box](QPoint at) {
+            QMouseEvent move(QEvent::MouseMove, at, box.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            QCoreApplication::sendEvent(&box, &move);
+        };
+        moveTo({5, 5});
+        moveTo({5, 5});
+        QCOMPARE(moved.count(), 1);
+        moveTo({6, 5});
+        QCOMPARE(moved.count(), 2);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(&box, &leave);
+        moveTo({6, 5});
+        QCOMPARE(moved.count(), 3);
+    }
 };
 
 QTEST_MAIN(TestPictureBox)
