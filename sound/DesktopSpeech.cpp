@@ -38,6 +38,7 @@ struct DesktopSpeech::Shared {
     std::mutex lock;
     std::condition_variable changed;
     Engine engine = Engine::Starting;
+    bool startOverdue = false;  // a say() gave up waiting for the start
     QTextToSpeech* speech = nullptr;
     bool speaking = false;
     std::uint64_t begun = 0;     // texts the service began to say
@@ -51,14 +52,17 @@ struct DesktopSpeech::Shared {
 
 void DesktopSpeech::Shared::start() {
     auto* made = new QTextToSpeech;
-    // The untranslated "C" locale is no language a voice speaks: it reads as English.
-    if (QLocale().language() == QLocale::C) {
-        made->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-    }
     const bool available = made->state() != QTextToSpeech::Error;
     if (!available) {
         qCDebug(horatellSoundLog) << "no speech service, the time is said with the recordings:"
                                   << made->errorString();
+    } else {
+        // The untranslated "C" locale is no language a voice speaks: it reads as English.
+        // (Set only on a working engine: the engine tries the service again on every change.)
+        if (QLocale().language() == QLocale::C) {
+            made->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        }
+        qCDebug(horatellSoundLog) << "the desktop's speech service is ready";
     }
     QObject::connect(made, &QTextToSpeech::stateChanged, made,
                      [this](QTextToSpeech::State state) { follow(state); });
@@ -113,7 +117,15 @@ bool DesktopSpeech::say(const QString& text, const std::atomic<bool>& stop) {
     std::unique_lock guard(s.lock);
     const auto asked = Clock::now();
     while (s.engine == Shared::Engine::Starting && !stop) {
+        // A start that hangs (a service that never answers) is waited for once; until it
+        // ends, the recordings say the time at once.
+        if (s.startOverdue) {
+            return false;
+        }
         if (Clock::now() - asked > StartPatience) {
+            s.startOverdue = true;
+            qCDebug(horatellSoundLog)
+                << "the speech service is not answering, the time is said with the recordings";
             return false;
         }
         s.changed.wait_for(guard, StopCheck);

@@ -20,6 +20,16 @@ settings_file=$XDG_CONFIG_HOME/horatell/Horatell.conf
 mkdir -p "$(dirname "$settings_file")"
 printf '[General]\nvoice=desktop\nchimes=false\n' >"$settings_file"
 speechd_pid_file=$XDG_RUNTIME_DIR/speech-dispatcher/pid/speech-dispatcher.pid
+# A sanitizer's runtime, preloaded with fake time, hangs any uninstrumented program the
+# clock starts: for a sanitizer build the service is started here, as a session would, and
+# the clock finds it running.
+sanitized=$(ldd "$binary" 2>/dev/null | grep -c libasan)
+if [ "$sanitized" != 0 ]; then
+    # The voice list (thousands of lines) is parsed with strstr, which the sanitizer's
+    # checked version makes quadratic: tens of seconds. A missing service leaks inside
+    # libspeechd; the slow unwinding lets the suppression see it.
+    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}intercept_strstr=0:fast_unwind_on_malloc=0"
+fi
 
 # The programs that play on the sound server now, one name a line.
 stream_owners() { pactl list sink-inputs 2>/dev/null | awk -F'"' '/application.process.binary/ { print $2 }'; }
@@ -60,14 +70,21 @@ hover_and_listen() {
 
 # ---- The desktop's voice -------------------------------------------------------------
 export QT_LOGGING_RULES="horatell.sound.debug=true"
+if [ "$sanitized" != 0 ]; then
+    speech-dispatcher --spawn --communication-method unix_socket \
+        --socket-path "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" >/dev/null 2>&1
+    wait_until 10 test -s "$speechd_pid_file" || fail "the speech service did not start"
+fi
 start_program "$binary" "2026-12-12 10:23:45" running
 expect_window
-# The clock asks for the service at start; it is started on demand.
-wait_until 10 test -s "$speechd_pid_file" && pass "the speech service started on demand" ||
-    fail "no speech service started"
-# The clock's engine is ready once the service has sent it the voices.
-wait_until 15 grep -q 'VOICE LIST SENT' "$XDG_RUNTIME_DIR/speech-dispatcher/log/speech-dispatcher.log" ||
-    fail "the service never listed its voices"
+if [ "$sanitized" = 0 ]; then
+    # The clock asks for the service at start; it is started on demand.
+    wait_until 10 test -s "$speechd_pid_file" && pass "the speech service started on demand" ||
+        fail "no speech service started"
+fi
+# The clock has reached the service and read its voices (a sanitizer build takes long).
+wait_until 30 grep -q "speech service is ready" "$E2E_DIR/program.log" ||
+    fail "the clock never reached the speech service"
 hover_and_listen desktop 1.0
 hover_and_listen again 1.0
 # The service plays what its modules synthesize itself (sd_dummy keeps a stream open).
@@ -87,7 +104,7 @@ fi
 
 # ---- No speech service ---------------------------------------------------------------
 # The service cannot be started: the recordings speak, and the log says why, once.
-SPEECHD_CMD=/bin/false start_program "$binary" "2026-12-12 10:23:45" running
+SPEECHD_CMD=$E2E_DIR/no-such-service start_program "$binary" "2026-12-12 10:23:45" running
 expect_window
 hover_and_listen fallback 1.0
 grep -qx 'horatell' "$E2E_DIR/fallback-owners.txt" && pass "the recordings said the time" ||

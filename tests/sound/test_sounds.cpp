@@ -14,6 +14,7 @@
 #include "PressFeedback.h"
 #include "SoundQueue.h"
 #include "Sounds.h"
+#include "Speaker.h"
 #include "TimeOfDay.h"
 #include "WavePlayer.h"
 
@@ -64,6 +65,27 @@ private:
     bool held_ = false;
 };
 
+// The desktop's speech service: records what it was asked to say; a service that cannot
+// speak says nothing and answers false.
+class RecordingSpeaker : public sound::Speaker {
+public:
+    explicit RecordingSpeaker(bool speaks) : speaks_(speaks) {}
+    bool say(const QString& text, const std::atomic<bool>&) override {
+        std::lock_guard guard(lock_);
+        said_ << text;
+        return speaks_;
+    }
+    QStringList said() const {
+        std::lock_guard guard(lock_);
+        return said_;
+    }
+
+private:
+    const bool speaks_;
+    mutable std::mutex lock_;
+    QStringList said_;
+};
+
 struct Fixture {
     toolkit::SettableTimeOfDay time;
     std::shared_ptr<RecordingPlayer> player = std::make_shared<RecordingPlayer>(time);
@@ -101,6 +123,10 @@ private slots:
     void announcement_data();
     void announcement();
     void oneAnnouncementWaitsBehindTheSpeakingOne();
+    void desktopVoice_data();
+    void desktopVoice();
+    void spokenTimeFollowsTheLocale_data();
+    void spokenTimeFollowsTheLocale();
     void soundsPlayInTheOrderAsked();
     void askingNeverWaitsForTheDevice();
     void silencedDropsTheQueueAndCutsTheSound();
@@ -327,6 +353,60 @@ void TestSounds::announcement() {
     f.sounds.sayTheTime();
     QTRY_VERIFY(f.heardAll());
     QCOMPARE(asList(f.player->played()), expected);
+}
+
+// The desktop voice says the time in place of the recordings; where the service cannot
+// speak the recordings say it, and choosing the recordings again leaves the service.
+void TestSounds::desktopVoice_data() {
+    QTest::addColumn<bool>("serviceSpeaks");
+    QTest::addColumn<bool>("desktopChosen");
+    QTest::addColumn<QStringList>("said");
+    QTest::addColumn<QStringList>("played");
+    const QStringList recordings{"S_Kloc_A.QVE", "S_09.QVE", "S_05.QVE", "S_07.QVE"};
+    QTest::newRow("said by the service") << true << true << QStringList{"09:05"} << QStringList{};
+    QTest::newRow("no service") << false << true << QStringList{"09:05"} << recordings;
+    QTest::newRow("recordings chosen again") << true << false << QStringList{} << recordings;
+}
+
+void TestSounds::desktopVoice() {
+    QFETCH(bool, serviceSpeaks);
+    QFETCH(bool, desktopChosen);
+    QFETCH(QStringList, said);
+    QFETCH(QStringList, played);
+    QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
+    Fixture f;
+    auto speaker = std::make_shared<RecordingSpeaker>(serviceSpeaks);
+    int made = 0;
+    f.sounds.setDesktopVoiceMaker([&] {
+        ++made;
+        return speaker;
+    });
+    f.sounds.setDesktopVoice(true);
+    f.sounds.setDesktopVoice(desktopChosen);
+    f.time.set(9, 5, 7);
+    f.sounds.sayTheTime();
+    QTRY_VERIFY(f.heardAll());
+    QCOMPARE(made, 1);  // made once, when chosen, so that it is ready when asked
+    QCOMPARE(speaker->said(), said);
+    QCOMPARE(asList(f.player->played()), played);
+    QLocale::setDefault(QLocale::c());
+}
+
+void TestSounds::spokenTimeFollowsTheLocale_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("spoken");
+    QTest::newRow("sv_SE") << QLocale(QLocale::Swedish, QLocale::Sweden) << "14:05";
+    QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates) << "2:05 PM";
+    QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << "14:05";
+}
+
+void TestSounds::spokenTimeFollowsTheLocale() {
+    QFETCH(QLocale, locale);
+    QFETCH(QString, spoken);
+    QLocale::setDefault(locale);
+    const QString said = sound::Sounds::spokenTime({14, 5, 9});
+    QLocale::setDefault(QLocale::c());
+    QCOMPARE(said, spoken);
 }
 
 // A pointer resting on the flag while the clock speaks asks again and again: one more

@@ -1,0 +1,71 @@
+// SPDX-FileCopyrightText: 2026 Horatell developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The desktop's speech service as the clock meets it when it is missing or hangs: say()
+// answers false, so that the recordings speak, and never holds the sound thread for long.
+// The service is started on demand with SPEECHD_CMD, here a stand-in.
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <atomic>
+
+#include "DesktopSpeech.h"
+
+using namespace horatell;
+
+class TestDesktopSpeech : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        QVERIFY(runtime_.isValid());
+        // No service is running in a fresh runtime folder; the one started is the stand-in.
+        qputenv("XDG_RUNTIME_DIR", runtime_.path().toLocal8Bit());
+        qunsetenv("SPEECHD_ADDRESS");
+    }
+
+    void noServiceAnswersAtOnce() {
+        qputenv("SPEECHD_CMD", runtime_.filePath("no-such-service").toLocal8Bit());
+        sound::DesktopSpeech speech;
+        const std::atomic<bool> stop = false;
+        QElapsedTimer asked;
+        asked.start();
+        QVERIFY(!speech.say(QStringLiteral("12:00"), stop));
+        QVERIFY2(asked.elapsed() < 2000, qPrintable(QString::number(asked.elapsed())));
+    }
+
+    // A service whose start never ends is waited for once, a few seconds; after that the
+    // recordings speak at once until the start ends.
+    void aHangingStartIsWaitedForOnce() {
+        const QString service = runtime_.filePath("hanging-service");
+        const QString ended = runtime_.filePath("ended");
+        QFile script(service);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        // Hangs the first time; the engine asks again as it is deleted, and then it fails.
+        script.write(
+            QStringLiteral("#!/bin/sh\n[ -e '%1' ] && exit 1\nsleep 7\ntouch '%1'\nexit 1\n")
+                .arg(ended)
+                .toLocal8Bit());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("SPEECHD_CMD", service.toLocal8Bit());
+
+        sound::DesktopSpeech speech;
+        const std::atomic<bool> stop = false;
+        QElapsedTimer asked;
+        asked.start();
+        QVERIFY(!speech.say(QStringLiteral("12:00"), stop));
+        const qint64 first = asked.restart();
+        QVERIFY2(first > 3000 && first < 6500, qPrintable(QString::number(first)));
+        QVERIFY(!speech.say(QStringLiteral("12:01"), stop));
+        QVERIFY2(asked.elapsed() < 100, qPrintable(QString::number(asked.elapsed())));
+        // The stand-in ends, and with it the start: the clock can close without waiting.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(ended), 10000);
+    }
+
+private:
+    QTemporaryDir runtime_;
+};
+
+QTEST_GUILESS_MAIN(TestDesktopSpeech)
+#include "test_desktop_speech.moc"
