@@ -409,6 +409,7 @@ bool ClockWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     if ((pointedAt || broughtForward) && !shutDown_) {
         services_.engines.warmUp();
+        services_.ports.prepare();
     }
     return QWidget::eventFilter(watched, event);
 }

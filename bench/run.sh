@@ -174,7 +174,7 @@ idle_median() {
 }
 
 # ---- A song: the program on its own X server, then FluidSynth alone -------------------
-declare -a song_cpu song_x song_both steady_cpu steady_x steady_both song_mem first_h later_h
+declare -a song_cpu song_x song_both steady_cpu steady_x steady_both song_mem first_h later_h hover_h
 if part song; then
     for run in $(seq "$RUNS"); do
         log "song run $run (program): ${MUSIC_S} s"
@@ -212,6 +212,26 @@ if part song; then
         unset DISPLAY
         first_h+=($(onset_delay_ms "$record" "$clicked" "$stopped"))
         later_h+=($(onset_delay_ms "$record" "$clicked2" "$stopped"))
+
+        # The first song once the pointer has rested on the music button, as a user's does
+        # on the way to a click: the synthesizer was made ready meanwhile.
+        log "song run $run (program, after a hover)"
+        start_alone horatell || exit 1
+        export DISPLAY=$OWN_DISPLAY
+        find_window || { log "no clock window"; exit 1; }
+        sleep 3
+        record="$E2E_DIR/hover-$run.raw"
+        start_recording "$record"
+        xdotool mousemove $((WIN_X + MUSIC_X)) $((WIN_Y + MUSIC_Y))
+        sleep 2.5 # parec's first seconds never arrive; the warm-up ends well within them
+        click_timed "$MUSIC_X" "$MUSIC_Y"
+        clicked=$CLICKED
+        sleep 3
+        stop_recording
+        stopped=$(now)
+        end_alone horatell
+        unset DISPLAY
+        hover_h+=($(onset_delay_ms "$record" "$clicked" "$stopped"))
     done
 fi
 
@@ -307,6 +327,9 @@ runs_of() { echo "${idle[$1:horatell]# } / ${idle[$1:minimal]# } / ${idle[$1:xcl
         row "click to first sound, first song (ms)" "$(median "${first_h[@]}")" \
             "fluidsynth start to first sound" "$(median "${first_f[@]}")" "<=100 ms" - \
             "runs: ${first_h[*]} / ${first_f[*]}"
+        row "click to first sound, first song after a hover on the music button (ms)" \
+            "$(median "${hover_h[@]}")" "fluidsynth start to first sound" "$(median "${first_f[@]}")" \
+            "<=40 ms" - "runs: ${hover_h[*]}"
         row "click to first sound, later song (ms)" "$(median "${later_h[@]}")" \
             "fluidsynth start to first sound" "$(median "${first_f[@]}")" "<=40 ms" - \
             "runs: ${later_h[*]}"

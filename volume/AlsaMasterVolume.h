@@ -34,6 +34,7 @@ public:
     std::optional<StereoLevels> levels() override;
     bool setLevels(StereoLevels levels) override;
     bool switchOn() override;
+    void prepare() override { open(); }
 
 private:
     class Mixer;

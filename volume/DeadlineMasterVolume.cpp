@@ -4,6 +4,7 @@
 
 #include "DeadlineMasterVolume.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -23,6 +24,7 @@ struct DeadlineMasterVolume::Shared {
     std::function<void(MasterVolumeControl&)> call;  // waiting for the thread
     std::uint64_t finished = 0;                      // calls the thread has ended
     bool busy = false;
+    bool preparing = false;  // the call under way only opens the mixer
     bool quit = false;
 
     void serve();
@@ -47,6 +49,7 @@ void DeadlineMasterVolume::Shared::serve() {
         guard.lock();
         ++finished;
         busy = false;
+        preparing = false;
         changed.notify_all();
     }
 }
@@ -64,7 +67,21 @@ DeadlineMasterVolume::~DeadlineMasterVolume() {
 }
 
 bool DeadlineMasterVolume::run(std::function<void(MasterVolumeControl&)> call) {
+    using namespace std::chrono;
     std::unique_lock guard(shared_->lock);
+    const auto asked = system_clock::now();
+    const auto warn = [this] {
+        qCWarning(horatellVolumeLog)
+            << "the mixer does not answer within" << deadline_.count() << "ms";
+        return false;
+    };
+    // A mixer being opened ahead is waited for, within the same deadline, once: an open
+    // that outlasts it is a held call like any other.
+    if (shared_->busy && shared_->preparing &&
+        !toolkit::waitAtMost(shared_->changed, guard, deadline_, [&] { return !shared_->busy; })) {
+        shared_->preparing = false;
+        return warn();
+    }
     if (shared_->busy) {
         return false;
     }
@@ -72,12 +89,13 @@ bool DeadlineMasterVolume::run(std::function<void(MasterVolumeControl&)> call) {
     shared_->call = std::move(call);
     const std::uint64_t ticket = shared_->finished + 1;
     shared_->changed.notify_all();
-    if (toolkit::waitAtMost(shared_->changed, guard, deadline_,
+    const auto left = std::max(deadline_ - duration_cast<milliseconds>(system_clock::now() - asked),
+                               milliseconds(0));
+    if (toolkit::waitAtMost(shared_->changed, guard, left,
                             [&] { return shared_->finished >= ticket; })) {
         return true;
     }
-    qCWarning(horatellVolumeLog) << "the mixer does not answer within" << deadline_.count() << "ms";
-    return false;
+    return warn();
 }
 
 std::optional<StereoLevels> DeadlineMasterVolume::levels() {
@@ -100,6 +118,18 @@ bool DeadlineMasterVolume::setLevels(StereoLevels levels) {
 bool DeadlineMasterVolume::switchOn() {
     auto on = std::make_shared<bool>(false);
     return run([on](MasterVolumeControl& control) { *on = control.switchOn(); }) && *on;
+}
+
+void DeadlineMasterVolume::prepare() {
+    std::lock_guard guard(shared_->lock);
+    if (prepared_ || shared_->busy) {
+        return;
+    }
+    prepared_ = true;
+    shared_->busy = true;
+    shared_->preparing = true;
+    shared_->call = [](MasterVolumeControl& control) { control.prepare(); };
+    shared_->changed.notify_all();
 }
 
 }  // namespace horatell::volume

@@ -30,6 +30,8 @@ public:
     std::optional<StereoLevels> levels() override;
     bool setLevels(StereoLevels levels) override;
     bool switchOn() override;
+    // Opens the mixer on the thread and lets it get ready, once, and returns at once.
+    void prepare() override;
 
 private:
     struct Shared;
@@ -39,6 +41,7 @@ private:
 
     std::shared_ptr<Shared> shared_;
     std::chrono::milliseconds deadline_;
+    bool prepared_ = false;
 };
 
 }  // namespace horatell::volume

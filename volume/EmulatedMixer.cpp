@@ -28,6 +28,10 @@ void EmulatedMixer::reconnect() {
     }
 }
 
+void EmulatedMixer::prepare() {
+    master().prepare();
+}
+
 std::optional<std::int16_t> EmulatedMixer::readPort(std::int16_t port) {
     if (port == MixerPorts::IndexPort) {
         return selectedRegister_;

@@ -45,6 +45,8 @@ public:
     bool writePort(std::int16_t port, std::int16_t value) override;
     // Passed on to the master, when it is open.
     void reconnect() override;
+    // Opens the master and lets it get ready.
+    void prepare() override;
 
     MasterVolumeControl& master();
     bool masterOpened() const { return master_ != nullptr; }

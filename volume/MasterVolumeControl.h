@@ -24,6 +24,9 @@ public:
     // A new song begins: a master that gave up on the system's mixer after a failure may
     // try it again at its next call. Nothing to do for the others.
     virtual void reconnect() {}
+    // Gets ready for the first call ahead of it, without waiting: the system's mixer is
+    // opened in the background when the volume is likely to be asked for soon.
+    virtual void prepare() {}
 };
 
 }  // namespace horatell::volume

@@ -20,6 +20,8 @@ public:
     // A new song begins: a device that gave up on what lies behind it after a failure may
     // try it again. Nothing to do for the others.
     virtual void reconnect() {}
+    // The ports are likely to be used soon: a device may get ready without waiting.
+    virtual void prepare() {}
 };
 
 }  // namespace horatell::volume

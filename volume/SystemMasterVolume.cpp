@@ -58,6 +58,12 @@ void FallbackMasterVolume::reconnect() {
     usingSystem_ = true;
 }
 
+void FallbackMasterVolume::prepare() {
+    if (usingSystem_) {
+        system_->prepare();
+    }
+}
+
 void FallbackMasterVolume::fallBack() {
     usingSystem_ = false;
     if (answered_) {

@@ -29,6 +29,7 @@ public:
     bool setLevels(StereoLevels levels) override;
     bool switchOn() override;
     void reconnect() override;
+    void prepare() override;
 
     // The system's mixer takes the calls (or will try to at the next one).
     bool usingSystem() const { return usingSystem_; }

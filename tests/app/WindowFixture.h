@@ -105,6 +105,8 @@ public:
         last = engine;
         return engine;
     }
+    void warmUp() override { ++warmUps; }
+    int warmUps = 0;
     bool creates = true;
     bool renders = true;
     bool runs = true;
@@ -163,8 +165,10 @@ public:
         if (port == 0x225) reg = static_cast<std::int16_t>(value & 0xFF);
         return true;
     }
+    void prepare() override { ++preparations; }
     std::int16_t reg = 0x88;
     bool failing = false;
+    int preparations = 0;
     Log calls;
 };
 

@@ -30,6 +30,8 @@ private slots:
     void closingStopsTheSongAndReleasesTheEngine();
     void controlsReachTheirHandlers_data();
     void controlsReachTheirHandlers();
+    void aPointerOnTheMusicButtonWarmsThePlayer_data();
+    void aPointerOnTheMusicButtonWarmsThePlayer();
     void clockMovesOnWhileItSounds_data();
     void clockMovesOnWhileItSounds();
     void readoutLeavesItsFrameAlone();
@@ -294,6 +296,32 @@ void TestWindow::controlsReachTheirHandlers() {
         w.click(name.constData());
     // Sounds play on their own thread and the panel's buttons act after their press.
     QTRY_COMPARE(w.effects(), effect);
+}
+
+// A pointer entering the music button is on its way to a song: the synthesizer and the
+// mixer get ready then, and for no other control.
+void TestWindow::aPointerOnTheMusicButtonWarmsThePlayer_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("warmUps");
+    QTest::newRow("musicButton") << "musicButton" << 1;
+    QTest::newRow("speakingClockFlag") << "speakingClockFlag" << 0;
+    QTest::newRow("clockFace") << "clockFace" << 0;
+    QTest::newRow("exitButton") << "exitButton" << 0;
+}
+
+void TestWindow::aPointerOnTheMusicButtonWarmsThePlayer() {
+    QFETCH(QString, control);
+    QFETCH(int, warmUps);
+    Window w;
+    w.load();
+    // Whatever the start did (the window's own activation is no sign of a song).
+    const int warmedAtStart = w.engines.warmUps;
+    const int preparedAtStart = w.ports.preparations;
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QCoreApplication::sendEvent(w.control(control.toLatin1().constData()), &enter);
+    QCOMPARE(w.engines.warmUps - warmedAtStart, warmUps);
+    QCOMPARE(w.ports.preparations - preparedAtStart, warmUps);
+    QCOMPARE(w.log, fixture::Log{});  // nothing was created or played
 }
 
 namespace {

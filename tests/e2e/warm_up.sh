@@ -4,9 +4,9 @@
 #
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# The synthesizer is warmed when a song is likely: a clock nobody points at maps none of
-# it, the pointer entering the music button maps it (before any click), and the song the
-# click then asks for sounds at once.
+# The synthesizer and the system's mixer are warmed when a song is likely: a clock nobody
+# points at maps none of them, the pointer entering the music button maps them (before any
+# click), and the song the click then asks for sounds at once.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
@@ -24,7 +24,7 @@ maps_library() { grep -qE "/$1[^/]*$" "/proc/$PROGRAM_PID/maps"; }
 move_onto_face
 wait_until 5 caption_matches "Horatell"
 sleep 2  # an idle stretch: two ticks of the clock with the pointer resting
-for library in 'libfluidsynth\.so' 'horatell-synth\.so'; do
+for library in 'libfluidsynth\.so' 'horatell-synth\.so' 'libasound_module_ctl'; do
     maps_library "$library" && fail "idle, the program has mapped ${library//\\/}" ||
         pass "idle, the program has not mapped ${library//\\/}"
 done
@@ -33,6 +33,8 @@ start_recording "$E2E_DIR/music.raw"
 xdotool mousemove $((WIN_X + SPOT_MUSIC_BUTTON[0])) $((WIN_Y + SPOT_MUSIC_BUTTON[1]))
 wait_until 5 maps_library 'libfluidsynth\.so' && pass "pointed at, the music button maps FluidSynth" ||
     fail "pointed at, the music button leaves FluidSynth unmapped"
+wait_until 5 maps_library 'libasound_module_ctl' && pass "pointed at, the music button opens the mixer" ||
+    fail "pointed at, the music button leaves the mixer closed"
 caption_matches "Horatell" && pass "no song starts from a hover" || fail "a hover started a song: $(caption)"
 
 # The warm-up reads the soundfont after mapping the library; then a click.

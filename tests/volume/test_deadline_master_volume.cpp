@@ -69,6 +69,36 @@ private slots:
         QVERIFY(mixer.setLevels({3, 3}));
         QCOMPARE(server->opens.load(), 1);
     }
+
+    // Preparing opens the mixer on its thread and returns at once; a call that comes while
+    // it opens waits for it within the one deadline, and the mixer is opened once.
+    void preparingOpensAheadWithoutWaiting_data() {
+        QTest::addColumn<int>("openMs");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("opens within the deadline") << 40 << true;
+        QTest::newRow("opening outlasts the deadline") << 300 << false;
+    }
+    void preparingOpensAheadWithoutWaiting() {
+        QFETCH(int, openMs);
+        QFETCH(bool, answered);
+        auto server = std::make_shared<Server>();
+        volume::DeadlineMasterVolume mixer(
+            [server, openMs] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(openMs));
+                ++server->opens;
+                return std::make_unique<HeldMixer>(server);
+            },
+            std::chrono::milliseconds(100));
+        QElapsedTimer clock;
+        clock.start();
+        mixer.prepare();
+        mixer.prepare();
+        QVERIFY2(clock.elapsed() < 20, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(mixer.levels().has_value(), answered);
+        QVERIFY2(clock.elapsed() < 250, qPrintable(QString::number(clock.elapsed())));
+        QTRY_VERIFY(mixer.levels().has_value());
+        QCOMPARE(server->opens.load(), 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDeadlineMasterVolume)
