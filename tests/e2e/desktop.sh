@@ -82,32 +82,7 @@ wait_until 5 screen_changed_from "$E2E_DIR/menu.png" "$E2E_DIR/after-menu.png" |
     fail "the menu stayed open after Escape"
 
 # The screen reader's view: every acting control a named button; pressing one acts.
-atspi_report=$(timeout 30 /usr/bin/python3 - <<'PY'
-import time
-import pyatspi
-# The program registers with the accessibility bus shortly after its window shows.
-app = None
-for attempt in range(40):
-    desktop = pyatspi.Registry.getDesktop(0)
-    apps = [desktop.getChildAtIndex(i) for i in range(desktop.childCount)]
-    app = next((a for a in apps if a is not None and a.name == "Horatell"), None)
-    if app is not None:
-        break
-    time.sleep(0.25)
-buttons = {}
-def walk(node):
-    if node.getRoleName() == "push button":
-        buttons[node.name] = node
-    for i in range(node.childCount):
-        walk(node.getChildAtIndex(i))
-walk(app)
-print("buttons:", "|".join(sorted(buttons)))
-action = buttons["Stop the music and close the player"].queryAction()
-names = [action.getName(i) for i in range(action.nActions)]
-action.doAction(names.index("Press"))
-print("pressed")
-PY
-)
+atspi_report=$(atspi_press --list "Stop the music and close the player")
 echo "$atspi_report" | sed 's/^/  /'
 expected_buttons="Play the next song|Play the song again from the start|Quit Horatell|Say the time|Stop the music and close the player|Stop the song|Volume down|Volume up"
 [[ $atspi_report == *"buttons: $expected_buttons"* ]] && pass "AT-SPI sees the eight named buttons" ||

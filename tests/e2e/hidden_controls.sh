@@ -22,36 +22,6 @@ pactl set-sink-volume "$HORATELL_TEST_SINK" 34953 34953
 sink_volume() { pactl get-sink-volume "$HORATELL_TEST_SINK" | awk 'NR == 1 { print $3 "/" $10 }'; }
 before=$(sink_volume)
 
-# Presses the named buttons through AT-SPI, one after the other; prints "pressed NAME"
-# for each.
-atspi_press() {
-    timeout 30 /usr/bin/python3 - "$@" <<'PY'
-import sys
-import time
-import pyatspi
-# The program registers with the accessibility bus shortly after its window shows.
-app = None
-for attempt in range(40):
-    desktop = pyatspi.Registry.getDesktop(0)
-    apps = [desktop.getChildAtIndex(i) for i in range(desktop.childCount)]
-    app = next((a for a in apps if a is not None and a.name == "Horatell"), None)
-    if app is not None:
-        break
-    time.sleep(0.25)
-buttons = {}
-def walk(node):
-    if node.getRoleName() == "push button":
-        buttons[node.name] = node
-    for i in range(node.childCount):
-        walk(node.getChildAtIndex(i))
-walk(app)
-for name in sys.argv[1:]:
-    action = buttons[name].queryAction()
-    names = [action.getName(i) for i in range(action.nActions)]
-    action.doAction(names.index("Press"))
-    print("pressed", name)
-PY
-}
 maps_synthesizer() { grep -qE '/horatell-synth\.so$' "/proc/$PROGRAM_PID/maps"; }
 
 start_program "$binary" "2026-12-12 10:05:30"

@@ -8,6 +8,7 @@
 E2E_PIDS=()
 E2E_DIR=
 E2E_FAILURES=0
+E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # e2e_init, then a private PulseAudio server and an Xvfb display; ends the test when
 # either cannot be had.
@@ -318,25 +319,31 @@ stop_recording_expecting_music() {
     stop_recording
     ENDED=$(date +%s.%N)
     "$ENVELOPE" "$raw" -45 -60 200 >"${raw%.raw}.txt"
-    expect_music_after_click "${raw%.raw}.txt" "$(seconds_between "$clicked" "$ENDED")" "$limit"
+    expect_sound_after "${raw%.raw}.txt" "$(seconds_between "$clicked" "$ENDED")" "$limit"
 }
+
+# Presses the named buttons through AT-SPI, as a screen reader does, one after the other;
+# prints "pressed NAME" for each (with --list first, "buttons: " and every button's name).
+atspi_press() { timeout 30 /usr/bin/python3 "$E2E_LIB_DIR/atspi_buttons.py" "$@"; }
 
 # Seconds from a moment (date +%s.%N) to another, such as the end of a recording.
 seconds_between() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }
 
 # Passes when a recording's envelope (sound_envelope's output) has a sound beginning
 # within LIMIT seconds of a click made CLICK_BACK seconds before the recording ended.
-expect_music_after_click() {
-    local envelope=$1 click_back=$2 limit=$3 first delay
+# WHAT and AFTER name the sound and the moment in the messages.
+#   expect_sound_after ENVELOPE CLICK_BACK LIMIT [WHAT [AFTER]]
+expect_sound_after() {
+    local envelope=$1 click_back=$2 limit=$3 what=${4:-music} after=${5:-the click} first delay
     first=$(awk -v c="$click_back" '$1 == "onset" && $3 <= c + 0.05 { print $3; exit }' "$envelope")
     if [ -z "$first" ]; then
         sed 's/^/  /' "$envelope"
-        fail "no music after the click"
+        fail "no $what after $after"
         return
     fi
     delay=$(seconds_between "$first" "$click_back")
-    awk -v d="$delay" -v l="$limit" 'BEGIN { exit !(d < l) }' && pass "music ${delay}s after the click" ||
-        fail "music only ${delay}s after the click"
+    awk -v d="$delay" -v l="$limit" 'BEGIN { exit !(d < l) }' && pass "$what ${delay}s after $after" ||
+        fail "$what only ${delay}s after $after"
 }
 
 # A copy of the built program and everything it plays, in a folder of the test's own,

@@ -45,7 +45,7 @@ watch_owners() {
 
 # Moves onto the flag and away, records, and checks the first sound is heard within LIMIT s.
 hover_and_listen() {
-    local name=$1 limit=$2 hovered
+    local name=$1 limit=$2 hovered ended
     start_recording "$E2E_DIR/$name.raw"
     hovered=$(date +%s.%N)
     move_onto_flag
@@ -55,17 +55,8 @@ hover_and_listen() {
     stop_recording
     ended=$(date +%s.%N)
     "$ENVELOPE" "$E2E_DIR/$name.raw" -45 -60 200 >"$E2E_DIR/$name.txt"
-    local back first delay
-    back=$(seconds_between "$hovered" "$ended")
-    first=$(awk -v c="$back" '$1 == "onset" && $3 <= c + 0.05 { print $3; exit }' "$E2E_DIR/$name.txt")
-    if [ -z "$first" ]; then
-        sed 's/^/  /' "$E2E_DIR/$name.txt"
-        fail "$name: nothing heard after the hover"
-        return
-    fi
-    delay=$(seconds_between "$first" "$back")
-    awk -v d="$delay" -v l="$limit" 'BEGIN { exit !(d < l) }' && pass "$name: heard ${delay}s after the hover" ||
-        fail "$name: heard only ${delay}s after the hover"
+    expect_sound_after "$E2E_DIR/$name.txt" "$(seconds_between "$hovered" "$ended")" \
+        "$limit" "$name: speech" "the hover"
 }
 
 # ---- The desktop's voice -------------------------------------------------------------
