@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "LeftToItsThread.h"
 #include "Logging.h"
 
 namespace horatell::sound {
@@ -103,12 +104,14 @@ DesktopSpeech::DesktopSpeech() : shared_(std::make_shared<Shared>()), thread_(ne
 
 DesktopSpeech::~DesktopSpeech() {
     thread_->quit();
-    if (thread_->wait(QDeadlineTimer(1000))) {
+    // Waited for as briefly as the other threads: this runs on the window's thread.
+    if (thread_->wait(QDeadlineTimer(100))) {
         delete thread_;
     } else {
-        // Held by a service that stopped answering: left to end with the program.
-        qCWarning(horatellSoundLog)
-            << "the speech service does not answer; the clock ends without it";
+        // Held by a service that stopped answering: left to end by itself.
+        qCWarning(horatellSoundLog) << "the speech service does not answer; the clock goes on "
+                                       "without it";
+        toolkit::leaveToItsThread(thread_);
     }
 }
 

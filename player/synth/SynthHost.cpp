@@ -4,13 +4,6 @@
 
 #include "SynthHost.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#define HORATELL_LEAK_CHECKS 1
-#else
-#define HORATELL_LEAK_CHECKS 0
-#endif
-
 #include <fluidsynth.h>
 
 #include <algorithm>
@@ -21,6 +14,7 @@
 #include <thread>
 
 #include "BoundedWait.h"
+#include "LeftToItsThread.h"
 #include "Logging.h"
 #include "SilentPcmSink.h"
 #include "SongSequencer.h"
@@ -29,13 +23,6 @@
 namespace horatell::player {
 
 namespace {
-
-// A leak checker is told that an object left to a detached thread is not lost.
-void forgetLeak([[maybe_unused]] const void* object) {
-#if HORATELL_LEAK_CHECKS
-    __lsan_ignore_object(object);
-#endif
-}
 
 constexpr int kSampleRate = kSongFrameRate;
 constexpr int kChannels = 2;
@@ -258,7 +245,7 @@ SynthHost::~SynthHost() {
         lock.unlock();
         s.renderer.detach();
         // Left on purpose to the thread that still uses it.
-        forgetLeak(state_.release());
+        toolkit::leaveToItsThread(state_.release());
     }
 }
 

@@ -63,6 +63,28 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(ended), 10000);
     }
 
+    // Switching the voice back, or closing the clock, while the service hangs does not hold
+    // the window: the speech thread is left to end by itself.
+    void aHangingServiceNeverHoldsTheWindow() {
+        const QString service = runtime_.filePath("stuck-service");
+        const QString started = runtime_.filePath("stuck-started");
+        QFile script(service);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(
+            QStringLiteral("#!/bin/sh\ntouch '%1'\nsleep 5\nexit 1\n").arg(started).toLocal8Bit());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("SPEECHD_CMD", service.toLocal8Bit());
+
+        auto speech = std::make_unique<sound::DesktopSpeech>();
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(started), 5000);
+        QElapsedTimer closing;
+        closing.start();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("speech service does not answer"));
+        speech.reset();
+        QVERIFY2(closing.elapsed() < 500, qPrintable(QString::number(closing.elapsed())));
+    }
+
 private:
     QTemporaryDir runtime_;
 };
