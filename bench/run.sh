@@ -273,7 +273,7 @@ if part limits; then
     QT_QPA_PLATFORM=offscreen HORATELL_TEST_DATA="$root/tests" \
         "$BUILD/tests/test_fluidsynth_engine" denseFilesKeepEveryCallShort largeSongMemory \
         >"$engine_log" 2>&1 || log "engine test failed"
-    longest_call=$(awk -F'longest call: ' '/longest call/ { split($2, a, ", "); sub(/ ms.*/, "", a[2])
+    longest_call=$(awk -F'longest other call: ' '/longest other call/ { split($2, a, ", "); sub(/ ms.*/, "", a[2])
         if (a[2] + 0 > max) { max = a[2] + 0; what = a[1] } } END { printf "%.1f %s", max, what }' \
         "$engine_log")
     large_song_kb=$(sed -n 's/.*a 15 MB song adds \([0-9]*\) kB.*/\1/p' "$engine_log")
