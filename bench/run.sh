@@ -174,17 +174,28 @@ idle_median() {
 }
 
 # ---- A song: the program on its own X server, then FluidSynth alone -------------------
+# The clock alone on its X server, settled, with the sink recorded into RECORD.
+start_clock_recording() {
+    start_alone horatell || exit 1
+    export DISPLAY=$OWN_DISPLAY
+    find_window || { log "no clock window"; exit 1; }
+    sleep 3
+    start_recording "$1"
+}
+# Ends the recording (setting `stopped`) and the clock.
+end_clock_recording() {
+    stop_recording
+    stopped=$(now)
+    end_alone horatell
+    unset DISPLAY
+}
 declare -a song_cpu song_x song_both steady_cpu steady_x steady_both song_mem first_h later_h hover_h
 if part song; then
     for run in $(seq "$RUNS"); do
         log "song run $run (program): ${MUSIC_S} s"
-        start_alone horatell || exit 1
-        h=${pid_of[horatell]} x=${xvfb_of[horatell]}
-        export DISPLAY=$OWN_DISPLAY
-        find_window || { log "no clock window"; exit 1; }
-        sleep 3
         record="$E2E_DIR/song-$run.raw"
-        start_recording "$record"
+        start_clock_recording "$record"
+        h=${pid_of[horatell]} x=${xvfb_of[horatell]}
         sleep 2.5 # parec's first seconds never arrive
         # The program's threads come and go while it plays: its CPU is from /proc/PID/stat,
         # which keeps the time of ended threads. The X server's threads stay.
@@ -206,31 +217,21 @@ if part song; then
         click_timed "$MUSIC_X" "$MUSIC_Y"
         clicked2=$CLICKED
         sleep 3
-        stop_recording
-        stopped=$(now)
-        end_alone horatell
-        unset DISPLAY
+        end_clock_recording
         first_h+=($(onset_delay_ms "$record" "$clicked" "$stopped"))
         later_h+=($(onset_delay_ms "$record" "$clicked2" "$stopped"))
 
         # The first song once the pointer has rested on the music button, as a user's does
         # on the way to a click: the synthesizer was made ready meanwhile.
         log "song run $run (program, after a hover)"
-        start_alone horatell || exit 1
-        export DISPLAY=$OWN_DISPLAY
-        find_window || { log "no clock window"; exit 1; }
-        sleep 3
         record="$E2E_DIR/hover-$run.raw"
-        start_recording "$record"
+        start_clock_recording "$record"
         xdotool mousemove $((WIN_X + MUSIC_X)) $((WIN_Y + MUSIC_Y))
         sleep 2.5 # parec's first seconds never arrive; the warm-up ends well within them
         click_timed "$MUSIC_X" "$MUSIC_Y"
         clicked=$CLICKED
         sleep 3
-        stop_recording
-        stopped=$(now)
-        end_alone horatell
-        unset DISPLAY
+        end_clock_recording
         hover_h+=($(onset_delay_ms "$record" "$clicked" "$stopped"))
     done
 fi

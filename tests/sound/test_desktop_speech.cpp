@@ -37,18 +37,11 @@ private slots:
     // A service whose start never ends is waited for once, a few seconds; after that the
     // recordings speak at once until the start ends.
     void aHangingStartIsWaitedForOnce() {
-        const QString service = runtime_.filePath("hanging-service");
         const QString ended = runtime_.filePath("ended");
-        QFile script(service);
-        QVERIFY(script.open(QIODevice::WriteOnly));
         // Hangs the first time; the engine asks again as it is deleted, and then it fails.
-        script.write(
-            QStringLiteral("#!/bin/sh\n[ -e '%1' ] && exit 1\nsleep 7\ntouch '%1'\nexit 1\n")
-                .arg(ended)
-                .toLocal8Bit());
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("SPEECHD_CMD", service.toLocal8Bit());
+        QVERIFY(startServiceWith(
+            QStringLiteral("hanging-service"),
+            QStringLiteral("[ -e '%1' ] && exit 1\nsleep 7\ntouch '%1'\nexit 1").arg(ended)));
 
         sound::DesktopSpeech speech;
         const std::atomic<bool> stop = false;
@@ -66,15 +59,9 @@ private slots:
     // Switching the voice back, or closing the clock, while the service hangs does not hold
     // the window: the speech thread is left to end by itself.
     void aHangingServiceNeverHoldsTheWindow() {
-        const QString service = runtime_.filePath("stuck-service");
         const QString started = runtime_.filePath("stuck-started");
-        QFile script(service);
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write(
-            QStringLiteral("#!/bin/sh\ntouch '%1'\nsleep 5\nexit 1\n").arg(started).toLocal8Bit());
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("SPEECHD_CMD", service.toLocal8Bit());
+        QVERIFY(startServiceWith(QStringLiteral("stuck-service"),
+                                 QStringLiteral("touch '%1'\nsleep 5\nexit 1").arg(started)));
 
         auto speech = std::make_unique<sound::DesktopSpeech>();
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(started), 5000);
@@ -86,6 +73,18 @@ private slots:
     }
 
 private:
+    // The service is started with a shell script of these lines, in a file of its own.
+    bool startServiceWith(const QString& name, const QString& lines) {
+        const QString service = runtime_.filePath(name);
+        QFile script(service);
+        if (!script.open(QIODevice::WriteOnly)) return false;
+        script.write(("#!/bin/sh\n" + lines + "\n").toLocal8Bit());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("SPEECHD_CMD", service.toLocal8Bit());
+        return true;
+    }
+
     QTemporaryDir runtime_;
 };
 
