@@ -322,6 +322,15 @@ stop_recording_expecting_music() {
     expect_sound_after "${raw%.raw}.txt" "$(seconds_between "$clicked" "$ENDED")" "$limit"
 }
 
+# Writes the clock's settings file with the given lines of its [General] group, as the
+# program itself keeps them.
+#   write_settings LINES   (e.g. "voice=desktop\nchimes=false")
+write_settings() {
+    local file=$XDG_CONFIG_HOME/horatell/Horatell.conf
+    mkdir -p "$(dirname "$file")"
+    printf '[General]\n%b\n' "$1" >"$file"
+}
+
 # Presses the named buttons through AT-SPI, as a screen reader does, one after the other;
 # prints "pressed NAME" for each (with --list first, "buttons: " and every button's name).
 atspi_press() { timeout 30 /usr/bin/python3 "$E2E_LIB_DIR/atspi_buttons.py" "$@"; }

@@ -15,14 +15,12 @@ binary=$1
 ENVELOPE=$2
 
 e2e_init_with_sound
-settings_file=$XDG_CONFIG_HOME/horatell/Horatell.conf
-mkdir -p "$(dirname "$settings_file")"
 
 # Runs the clock from a time two seconds before a full hour or quarter with the given
 # settings, moves the pointer over the flag when asked, and prints the onsets heard.
 run_with_settings() {
     local start=$1 settings=$2 flag=${3:-}
-    printf '[General]\n%s\n' "$settings" >"$settings_file"
+    write_settings "$settings"
     start_recording "$E2E_DIR/run.raw"
     start_program "$binary" "2026-12-12 $start" running
     expect_window

@@ -16,9 +16,7 @@ binary=$1
 ENVELOPE=$2
 
 e2e_init_with_sound
-settings_file=$XDG_CONFIG_HOME/horatell/Horatell.conf
-mkdir -p "$(dirname "$settings_file")"
-printf '[General]\nvoice=desktop\nchimes=false\n' >"$settings_file"
+write_settings 'voice=desktop\nchimes=false'
 speechd_pid_file=$XDG_RUNTIME_DIR/speech-dispatcher/pid/speech-dispatcher.pid
 # A sanitizer's runtime, preloaded with fake time, hangs any uninstrumented program the
 # clock starts: for a sanitizer build the service is started here, as a session would, and

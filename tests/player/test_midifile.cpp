@@ -159,6 +159,21 @@ private:
 };
 
 const char* const kSmallFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+
+// A synthesizer with the small soundfont loaded, for a sequencer to drive.
+struct SmallSynth {
+    SmallSynth() : fontLoaded(fluid_synth_sfload(synth, kSmallFont, 1) != FLUID_FAILED) {}
+    ~SmallSynth() {
+        delete_fluid_synth(synth);
+        delete_fluid_settings(settings);
+    }
+    SmallSynth(const SmallSynth&) = delete;
+    SmallSynth& operator=(const SmallSynth&) = delete;
+
+    fluid_settings_t* settings = new_fluid_settings();
+    fluid_synth_t* synth = new_fluid_synth(settings);
+    const bool fontLoaded;
+};
 // A piano note peaks in the thousands; the synth's silence is dither of a few units.
 constexpr int kAudible = 200;
 
@@ -228,14 +243,9 @@ private slots:
         const auto reading = read(song(0, 96, {track({events, plainNotes(), endOfTrack(0)})}));
         QVERIFY(reading.song);
 
-        fluid_settings_t* settings = new_fluid_settings();
-        fluid_synth_t* synth = new_fluid_synth(settings);
-        const auto release = qScopeGuard([&] {
-            delete_fluid_synth(synth);
-            delete_fluid_settings(settings);
-        });
-        QVERIFY(fluid_synth_sfload(synth, kSmallFont, 1) != FLUID_FAILED);
-        player::SongSequencer sequencer(synth, *reading.song);
+        SmallSynth small;
+        QVERIFY(small.fontLoaded);
+        player::SongSequencer sequencer(small.synth, *reading.song);
         sequencer.setUp(0);
         std::vector<std::int16_t> block(2 * 512);
         for (int calls = 0; sequencer.renderedFrames() < reading.song->endFrame && calls < 10000;
@@ -247,8 +257,8 @@ private slots:
         int bank = 0;
         int preset = 0;
         int bent = 0;
-        QCOMPARE(fluid_synth_get_program(synth, 0, &font, &bank, &preset), FLUID_OK);
-        QCOMPARE(fluid_synth_get_pitch_bend(synth, 0, &bent), FLUID_OK);
+        QCOMPARE(fluid_synth_get_program(small.synth, 0, &font, &bank, &preset), FLUID_OK);
+        QCOMPARE(fluid_synth_get_pitch_bend(small.synth, 0, &bent), FLUID_OK);
         QCOMPARE(preset, program);
         QCOMPARE(bent, pitchBend);
     }
@@ -266,14 +276,9 @@ private slots:
         QVERIFY(reading.song);
         QCOMPARE(reading.song->events.size(), std::size_t(20002));
 
-        fluid_settings_t* settings = new_fluid_settings();
-        fluid_synth_t* synth = new_fluid_synth(settings);
-        const auto release = qScopeGuard([&] {
-            delete_fluid_synth(synth);
-            delete_fluid_settings(settings);
-        });
-        QVERIFY(fluid_synth_sfload(synth, kSmallFont, 1) != FLUID_FAILED);
-        player::SongSequencer sequencer(synth, *reading.song);
+        SmallSynth small;
+        QVERIFY(small.fontLoaded);
+        player::SongSequencer sequencer(small.synth, *reading.song);
         sequencer.setUp(0);
         std::vector<std::int16_t> block(2 * 512);
         int loudest = 0;
